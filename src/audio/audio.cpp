@@ -1,0 +1,33 @@
+// Music, effects and the volume.
+#include "core/game.h"
+#include "platform/platform.h"
+
+void Game::switchMusic(const char* path, const char* what) {
+    Mix_HaltMusic();
+    if (music) Mix_FreeMusic(music);
+    music = Mix_LoadMUS(path);
+    if (!music) fatalExit(EXIT_MUSIC, what);
+    platformNoteMusic(path);
+    Mix_PlayMusic(music, -1);
+}
+
+void Game::playEffect(Mix_Chunk* effect) {
+    const char* name = effect == swapSound   ? "swap"
+                       : effect == popSound  ? "pop"
+                       : effect == moveSound ? "move"
+                                             : "ding";
+    platformNoteEffect(name);
+    Mix_PlayChannelTimed(-1, effect, 0, -1);
+}
+
+void Game::changeVolume(int step) {
+    if (step > 0) {
+        if (volume == VOLUME_MAX) return;
+        volume += VOLUME_STEP;
+    } else {
+        if (volume == 0) return;
+        volume -= VOLUME_STEP;
+    }
+    Mix_Volume(-1, volume);
+    Mix_VolumeMusic(volume);
+}

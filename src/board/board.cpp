@@ -1,0 +1,117 @@
+// The well: dealing, group matching, explosions and the swap.
+#include <cstdlib>
+
+#include "core/game.h"
+#include "platform/platform.h"
+
+void Game::clearGrid() {
+    for (auto& column : board)
+        for (Cell& cell : column) cell = Cell{COLOUR_EMPTY, 0, 0};
+}
+
+void Game::newBoard() {
+    clearGrid();
+    std::srand(static_cast<unsigned>(platformCalendarSeconds()));
+    int lowestFilledRow = BOARD_ROWS - 3 - difficulty;
+    for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
+        for (int row = BOARD_ROWS - 1; row >= lowestFilledRow; --row)
+            board[column][row].colour = std::rand() % COLOUR_COUNT;
+        nextRow[column].colour = std::rand() % COLOUR_COUNT;
+    }
+    cursorX = CURSOR_START_X;
+    cursorY = CURSOR_START_Y;
+    clearedGroups = 0;
+    combo = 0;
+    riseOffset = 0;
+    score = 0;
+    speed = 1;
+    gameOver = 0;
+    riseBlocked = 1;
+    countdownFreeze = 1;
+    frozen = 0;
+}
+
+int Game::floodCount(int x, int y) {
+    if (gameOver) return 1;
+    Cell& start = board[x][y];
+    start.marked = 1;
+    int count = 1;
+    auto visit = [&](int nx, int ny) {
+        const Cell& next = board[nx][ny];
+        if (next.colour == start.colour && !next.marked) count += floodCount(nx, ny);
+    };
+    if (x > 0) visit(x - 1, y);
+    if (x < BOARD_COLUMNS - 1) visit(x + 1, y);
+    if (y < BOARD_ROWS - 1) visit(x, y + 1);
+    if (y > 0) visit(x, y - 1);
+    return count;
+}
+
+void Game::clearMarks() {
+    for (auto& column : board)
+        for (Cell& cell : column)
+            if (cell.explosionStage == 0) cell.marked = 0;
+}
+
+void Game::explodeMarked() {
+    bool countdown = players[SHEET_COUNTDOWN].running;
+    for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
+        for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+            Cell& cell = board[column][row];
+            if (!cell.marked || cell.colour == COLOUR_EMPTY || cell.explosionStage != 0) continue;
+            if (countdown) {
+                // Groups dealt by chance vanish before the player can score them.
+                cell.colour = COLOUR_EMPTY;
+                cell.marked = 0;
+            } else {
+                playEffect(popSound);
+                riseBlocked = 1;
+                score += BLOCK_POINTS;
+                cell.explosionStage = 1;
+            }
+        }
+    }
+    clearMarks();
+}
+
+void Game::registerGroup(int count) {
+    ++clearedGroups;
+    if (clearedGroups % GROUPS_PER_SPEEDUP == 0 && speed != SPEED_MAX) ++speed;
+    if (count >= COMBO_MIN) {
+        combo = 1;
+        startAnimation(SHEET_COMBO_TIMER, 1, 0, 1, comboEnd);
+    }
+}
+
+void Game::checkGroupAt(int x, int y) {
+    int count = floodCount(x, y);
+    if (count >= GROUP_MIN) {
+        if (board[x][y].colour != COLOUR_EMPTY) registerGroup(count);
+        explodeMarked();
+    } else {
+        clearMarks();
+    }
+}
+
+void Game::cursorCell(int* column, int* row) const {
+    *column = (cursorX - WELL_X) / CELL_SIZE;
+    *row = (cursorY + riseOffset - WELL_Y) / CELL_SIZE;
+}
+
+void Game::swapAtCursor() {
+    combo = 0;
+    int column, row;
+    cursorCell(&column, &row);
+    // Between the last rise step and the push the cursor sits over the
+    // waiting row, which is not part of the well yet.
+    if (row < 0 || row >= BOARD_ROWS || column < 0 || column + 1 >= BOARD_COLUMNS) return;
+    Cell& left = board[column][row];
+    Cell& right = board[column + 1][row];
+    if (left.explosionStage != 0 || right.explosionStage != 0 || countdownFreeze) return;
+    int32_t colour = left.colour;
+    left.colour = right.colour;
+    right.colour = colour;
+    if (!(left.colour == COLOUR_EMPTY && right.colour == COLOUR_EMPTY)) playEffect(swapSound);
+    checkGroupAt(column, row);
+    checkGroupAt(column + 1, row);
+}

@@ -1,0 +1,188 @@
+// Start-up, teardown and the ways out.
+#include "core/game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <SDL/SDL_image.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+const uint32_t SDL_START_FLAGS = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+const uint32_t VIDEO_FLAGS = SDL_HWSURFACE | SDL_DOUBLEBUF;
+const uint32_t ALPHA_FLAGS = SDL_SRCALPHA | SDL_RLEACCEL;
+const uint32_t KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
+const int TEMP_SCREEN_ALPHA = 100;
+
+const int AUDIO_RATE = 22050;     // Hz
+const int AUDIO_CHANNELS = 2;
+const int AUDIO_BUFFER = 64;      // sample frames, about 3 ms
+
+struct ExitLine {
+    const char* prefix;
+    int status;
+};
+
+const ExitLine EXIT_LINES[] = {
+    {"Game exited normally", 0},  {"IMAGE LOAD ERROR: ", 1}, {"MUSIC LOAD ERROR: ", 2},
+    {"SOUND LOAD ERROR: ", 3},    {"FONT LOAD ERROR: ", 4},  {"SDL SUBSYSTEM ERROR: ", 5},
+};
+const ExitLine UNDEFINED_EXIT = {"UNDEFINED EXIT TYPE: ", 6};
+
+void setMagentaKey(SDL_Surface* image) {
+    SDL_SetColorKey(image, KEY_FLAGS, SDL_MapRGB(image->format, 255, 0, 255));
+}
+
+}  // namespace
+
+Game::Game() {
+    platformStartup();
+
+    frozen = 0;
+    difficulty = 0;
+    countdownFreeze = 1;
+    language = LANGUAGE_ENGLISH;
+    music = nullptr;
+
+    fillTextTable();
+
+    if (SDL_Init(SDL_START_FLAGS) < 0) subsystemFailure("Couldn't start SDL!\n");
+
+    buttonDevice = new ButtonDevice(TEST_MODE_GATED);
+    if (!buttonDevice->isOpen())
+        fatalExit(EXIT_SUBSYSTEM, "Couldn't open /dev/GPIO for joystick");
+
+    joystick = SDL_JoystickOpen(0);
+    speed = 1;
+
+    screen = platformSetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, VIDEO_FLAGS);
+    if (!screen) subsystemFailure("Couldn't set 320x240x16 video mode!\n");
+    SDL_ShowCursor(0);
+
+    SDL_Surface* canvas = SDL_CreateRGBSurface(SDL_SRCALPHA | SDL_HWSURFACE, SCREEN_WIDTH,
+                                               SCREEN_HEIGHT, SCREEN_BPP, 0, 0, 0, 0);
+    if (!canvas) fatalExit(EXIT_SUBSYSTEM, "temporary screen");
+    SDL_SetAlpha(canvas, ALPHA_FLAGS, TEMP_SCREEN_ALPHA);
+    tempScreen = SDL_DisplayFormat(canvas);
+    SDL_FreeSurface(canvas);
+    if (!tempScreen) fatalExit(EXIT_SUBSYSTEM, "temporary screen");
+
+    if (TTF_Init() == -1) subsystemFailure("TTF_Init error!");
+    vera16 = openFont("data/fonts/vera.ttf", 16, "size 16 vera font");
+    std::cout << SDL_GetError() << "\n";
+    std::cout.flush();
+    vera32 = openFont("data/fonts/vera.ttf", 32, "size 32 vera font");
+    vera10 = openFont("data/fonts/vera.ttf", 10, "size 10 vera font");
+    pixel16 = openFont("data/fonts/pixel.ttf", 16, "size 16 pixel font");
+    textSurface = nullptr;
+
+    if (Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER) == -1)
+        fatalExit(EXIT_SUBSYSTEM, "SDL_mixer failed to start\n");
+    swapSound = loadEffect("data/sounds/swap.wav", "swap sound");
+    popSound = loadEffect("data/sounds/pop.wav", "pop sound");
+    moveSound = loadEffect("data/sounds/move.wav", "move sound");
+    dingSound = loadEffect("data/sounds/ding.wav", "ding sound");
+
+    clearGrid();
+
+    background = loadImage("data/images/blue.png", "initial background load");
+    cursorImage = loadImage("data/images/cursor.png", "cursor");
+    blockImage[0] = loadImage("data/images/blue.png", "blue block");
+    blockImage[1] = loadImage("data/images/green.png", "green block");
+    blockImage[2] = loadImage("data/images/orange.png", "orange block");
+    blockImage[3] = loadImage("data/images/purple.png", "purple block");
+    blockImage[4] = loadImage("data/images/red.png", "red block");
+    blockImage[5] = loadImage("data/images/yellow.png", "yellow block");
+    blackBlock = loadImage("data/images/black.png", "black block");
+    goldBlock = loadImage("data/images/gold.png", "gold block");
+    spaceBlock = loadImage("data/images/space.png", "space block");
+    explosionStrip = loadImage("data/images/explosion.png", "explosion");
+    spikesImage = loadImage("data/images/spikes.png", "spikes");
+
+    loadSheet(SHEET_COUNTDOWN, "data/images/countdown.png", 144, 104, 3);
+    setSheetShown(SHEET_COUNTDOWN, false);
+    loadSheet(SHEET_COMBO_TIMER, "data/images/blue.png", 0, 0, 1);
+    setSheetShown(SHEET_COMBO_TIMER, true);
+
+    for (SDL_Surface* block : blockImage) SDL_SetAlpha(block, ALPHA_FLAGS, BLOCK_ALPHA);
+    SDL_SetAlpha(spaceBlock, ALPHA_FLAGS, BLOCK_ALPHA);
+
+    setMagentaKey(cursorImage);
+    for (SDL_Surface* block : blockImage) setMagentaKey(block);
+    setMagentaKey(blackBlock);
+    setMagentaKey(goldBlock);
+    setMagentaKey(explosionStrip);
+
+    volume = VOLUME_START;
+    Mix_Volume(-1, VOLUME_START);
+    Mix_VolumeMusic(volume);
+
+    setMode(MODE_TITLE);
+    menuMark = 0;
+    combo = 0;
+}
+
+Game::~Game() {
+    SDL_JoystickClose(joystick);
+    TTF_CloseFont(vera16);
+    TTF_CloseFont(vera32);
+    TTF_CloseFont(vera10);
+    TTF_CloseFont(pixel16);
+    TTF_Quit();
+    Mix_FreeChunk(swapSound);
+    Mix_FreeChunk(popSound);
+    Mix_FreeChunk(moveSound);
+    Mix_FreeChunk(dingSound);
+    if (music) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    SDL_Quit();
+}
+
+SDL_Surface* Game::loadImage(const char* path, const char* message) {
+    SDL_Surface* loaded = IMG_Load(path);
+    if (!loaded) fatalExit(EXIT_IMAGE, message);
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (!converted) fatalExit(EXIT_IMAGE, message);
+    return converted;
+}
+
+TTF_Font* Game::openFont(const char* path, int points, const char* message) {
+    TTF_Font* font = TTF_OpenFont(path, points);
+    if (!font) fatalExit(EXIT_FONT, message);
+    return font;
+}
+
+Mix_Chunk* Game::loadEffect(const char* path, const char* message) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (!chunk) fatalExit(EXIT_SOUND, message);
+    return chunk;
+}
+
+void Game::fatalExit(ExitKind kind, const char* message) {
+    uint32_t index = static_cast<uint32_t>(kind);
+    const ExitLine& line = index < 6 ? EXIT_LINES[index] : UNDEFINED_EXIT;
+    if (index == EXIT_NORMAL)
+        std::cout << line.prefix << "\n";
+    else
+        std::cout << line.prefix << message << "\n";
+    std::cout.flush();
+    platformStartLauncher();
+    std::exit(line.status);
+}
+
+void Game::subsystemFailure(const char* message) {
+    std::cout << message;
+    fatalExit(EXIT_SUBSYSTEM, SDL_GetError());
+}
+
+void Game::pollEvents() {
+    buttonDevice->readButtons();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        // Every event is dropped unread, a quit request included.
+    }
+}

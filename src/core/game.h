@@ -1,0 +1,204 @@
+// The one Game record: every piece of state and every resource of Pelmora.
+#ifndef PELMORA_GAME_H
+#define PELMORA_GAME_H
+
+#include <cstdint>
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_ttf.h>
+
+#include "board/cell.h"
+#include "gfx/anim.h"
+#include "gfx/menu.h"
+#include "gfx/text.h"
+#include "input/buttons.h"
+
+enum GameMode : int32_t {
+    MODE_MENU = 0,
+    MODE_TITLE = 1,
+    MODE_PLAY = 2,
+    MODE_QUIT = 5,
+};
+
+// Values 0..5; anything else is reported as an undefined kind.
+enum ExitKind : int32_t {
+    EXIT_NORMAL = 0,
+    EXIT_IMAGE = 1,
+    EXIT_MUSIC = 2,
+    EXIT_SOUND = 3,
+    EXIT_FONT = 4,
+    EXIT_SUBSYSTEM = 5,
+};
+
+const int SCREEN_WIDTH = 320;   // px
+const int SCREEN_HEIGHT = 240;  // px
+const int SCREEN_BPP = 16;      // bits per pixel
+
+const int VOLUME_START = 96;  // of the mixer's 128
+const int VOLUME_STEP = 16;
+const int VOLUME_MAX = 128;
+
+const int LOGIC_FRAME_GAP_MS = 15;  // a logic frame runs once more than this has passed
+const int BLOCK_ALPHA = 160;        // translucency of blocks and darkening boxes
+const int NEXT_ROW_ALPHA = 80;
+const int TEXT_BUFFER_SIZE = 32;  // bytes
+
+const int LEVEL_WOOD = 5;
+
+class Game {
+public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Fields, in record order.
+    ButtonDevice* buttonDevice = nullptr;
+    SDL_Joystick* joystick = nullptr;
+    int32_t volume = 0;
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* tempScreen = nullptr;
+    SDL_Surface* cursorImage = nullptr;
+    SDL_Surface* background = nullptr;
+    SDL_Surface* textSurface = nullptr;
+    TTF_Font* vera16 = nullptr;
+    TTF_Font* vera32 = nullptr;
+    TTF_Font* vera10 = nullptr;
+    TTF_Font* pixel16 = nullptr;
+    SDL_Surface* blockImage[6] = {};
+    SDL_Surface* blackBlock = nullptr;
+    SDL_Surface* goldBlock = nullptr;
+    SDL_Surface* explosionStrip = nullptr;
+    SDL_Surface* spaceBlock = nullptr;
+    SDL_Surface* spikesImage = nullptr;
+    Cell board[BOARD_COLUMNS][BOARD_ROWS] = {};
+    Cell nextRow[BOARD_COLUMNS] = {};
+    uint8_t frozen = 0;
+    uint32_t score = 0;
+    int32_t riseOffset = 0;
+    uint8_t gameOver = 0;
+    Mix_Music* music = nullptr;
+    Mix_Chunk* swapSound = nullptr;
+    Mix_Chunk* popSound = nullptr;
+    Mix_Chunk* moveSound = nullptr;
+    Mix_Chunk* dingSound = nullptr;
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    Menu menu = {};
+    SpriteSheet sheets[ANIM_SLOTS] = {};
+    AnimPlayer players[ANIM_SLOTS] = {};
+    int32_t difficulty = 0;
+    int32_t speed = 0;
+    int32_t menuMark = 0;
+    uint8_t menuSmallFont = 0;
+    int32_t language = 0;
+    int32_t combo = 0;
+    int32_t clearedGroups = 0;
+    uint8_t riseBlocked = 0;
+    uint8_t countdownFreeze = 0;
+    int32_t mode = 0;
+
+    // The formatted-text buffer shared by every screen.
+    char textBuffer[TEXT_BUFFER_SIZE] = {};
+
+    // Process shell and exits.
+    [[noreturn]] void fatalExit(ExitKind kind, const char* message);
+    [[noreturn]] void subsystemFailure(const char* message);
+    void pollEvents();
+
+    // Screen modes and levels.
+    void setMode(int32_t newMode);
+    void loadLevel(int level);
+    static void countdownEnd();
+    static void comboEnd();
+
+    // Input by mode.
+    void updateFrame();
+    void titleInput();
+    void menuInput();
+    void playInput();
+    void globalInput();
+
+    // The well.
+    void clearGrid();
+    void newBoard();
+    int floodCount(int x, int y);
+    void clearMarks();
+    void explodeMarked();
+    void registerGroup(int count);
+    void checkGroupAt(int x, int y);
+    void cursorCell(int* column, int* row) const;
+    void swapAtCursor();
+    void settleBoard();
+    int gravityPass();
+    void chainCheck();
+    void completeExplosions();
+    void riseTick();
+    void pushRows();
+    void instantRaise();
+
+    // Drawing.
+    void renderFrame();
+    void drawPlayScreen();
+    SDL_Surface* renderText(TTF_Font* font, const char* text, SDL_Color colour);
+    void drawTitleScreen();
+    void drawWallpaper();
+    void drawMenuScreen();
+    void drawPauseOverlay();
+    void drawGameOverOverlay();
+    const char* text(TextSlot slot) const { return textTable[language - 1][slot]; }
+
+    // Sprite sheets and animations.
+    void loadSheet(int slot, const char* path, int x, int y, int frameCount);
+    void setSheetShown(int slot, bool shown);
+    void drawSheet(int slot);
+    void startAnimation(int slot, int fps, int startFrame, int endFrame, void (*onEnd)());
+    void stepAnimations();
+
+    // Menus.
+    void setupMenu(int count, int x, int y, const MenuEntry* lines);
+    void drawMenu();
+    void activateEntry();
+    static void showMainMenu();
+    static void showEndlessMenu();
+    static void showDifficultyMenu();
+    static void startGame();
+    static void showHowToPlay();
+    static void showOptions();
+    static void showLanguageMenu();
+    static void showCredits();
+    static void quitGame();
+    static void chooseEnglish();
+    static void chooseGerman();
+    static void chooseEasy();
+    static void chooseMedium();
+    static void chooseHard();
+    static void chooseEvil();
+
+    // Audio.
+    void switchMusic(const char* path, const char* what);
+    void playEffect(Mix_Chunk* effect);
+    void changeVolume(int step);
+
+private:
+    SDL_Surface* loadImage(const char* path, const char* message);
+    TTF_Font* openFont(const char* path, int points, const char* message);
+    Mix_Chunk* loadEffect(const char* path, const char* message);
+    void blitAt(SDL_Surface* image, int x, int y);
+    void blitTile(SDL_Surface* image, int x, int y);
+    void drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y);
+    void chooseDifficulty(int value);
+    void chooseLanguage(int value);
+};
+
+// The one game. Its construction is the whole start-up.
+extern Game game;
+
+// The entry function's body; each build's main() calls it.
+int gameMain();
+
+// Sets the processor clock through a mapped register block.
+void setProcessorClock(volatile void* block);
+
+#endif

@@ -1,0 +1,85 @@
+// The entry function: banner, register block, processor clock, main loop.
+#include <cerrno>
+#include <cstdio>
+
+#include "core/game.h"
+#include "platform/platform.h"
+
+namespace {
+
+const uint32_t REGISTER_BLOCK_PHYSICAL = 0xC0000000u;
+const uint32_t REGISTER_BLOCK_LENGTH = 0x10000u;  // bytes
+const int PROT_READ_WRITE = 3;
+const int MAP_SHARED_FLAG = 1;
+
+const uint32_t REG_CLOCK_SETTING = 0x910;  // 16 bits
+const uint32_t REG_INTERRUPT_MASK = 0x808; // 32 bits
+const uint32_t REG_CLOCK_STATUS = 0x902;   // 16 bits, bit 0 set while changing
+const uint16_t CLOCK_200_MHZ = 0x4904;
+const uint32_t MASK_WHILE_CHANGING = 0xFF8FFFE7u;
+
+volatile uint16_t* reg16(volatile void* block, uint32_t offset) {
+    return reinterpret_cast<volatile uint16_t*>(static_cast<volatile uint8_t*>(block) + offset);
+}
+
+volatile uint32_t* reg32(volatile void* block, uint32_t offset) {
+    return reinterpret_cast<volatile uint32_t*>(static_cast<volatile uint8_t*>(block) + offset);
+}
+
+[[noreturn]] void mainLoop() {
+    uint32_t logicStamp = 0;
+    uint32_t riseStamp = 0;
+    for (;;) {
+        platformBeginPass();
+        game.pollEvents();
+        game.stepAnimations();
+        if (static_cast<uint32_t>(platformTicks() - logicStamp) > LOGIC_FRAME_GAP_MS) {
+            game.updateFrame();
+            game.settleBoard();
+            game.renderFrame();
+            logicStamp = platformTicks();
+            platformNoteLogicFrame();
+        }
+        uint32_t riseInterval = 1000u / static_cast<uint32_t>(game.speed);
+        if (static_cast<uint32_t>(platformTicks() - riseStamp) >= riseInterval) {
+            game.riseTick();
+            riseStamp = platformTicks();
+            platformNoteRiseTick();
+        }
+    }
+}
+
+}  // namespace
+
+void setProcessorClock(volatile void* block) {
+    *reg16(block, REG_CLOCK_SETTING) = CLOCK_200_MHZ;
+    uint32_t savedMask = *reg32(block, REG_INTERRUPT_MASK);
+    *reg32(block, REG_INTERRUPT_MASK) = MASK_WHILE_CHANGING;
+    while (*reg16(block, REG_CLOCK_STATUS) & 1u) {
+    }
+    *reg32(block, REG_INTERRUPT_MASK) = savedMask;
+}
+
+int gameMain() {
+    std::printf("Pelmora\n");
+
+    int fd = platformOpenRegisters();
+    if (fd < 0) {
+        std::perror("/dev/mem: open failed");
+        return 0;
+    }
+    std::printf("/dev/mem opened successfully - fd = %d\n", fd);
+    std::printf("mmap(%X, %X, %X, %X, %X, %X) ... ", 0u, REGISTER_BLOCK_LENGTH,
+                static_cast<unsigned>(PROT_READ_WRITE), static_cast<unsigned>(MAP_SHARED_FLAG),
+                static_cast<unsigned>(fd), REGISTER_BLOCK_PHYSICAL);
+    volatile void* block = platformMapRegisters(fd, REGISTER_BLOCK_LENGTH, REGISTER_BLOCK_PHYSICAL);
+    if (!block) {
+        std::printf("failed. errno = %d\n", errno);
+        return 0;
+    }
+    std::printf("OK! (%X)\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)));
+    std::fflush(stdout);
+
+    setProcessorClock(block);
+    mainLoop();
+}

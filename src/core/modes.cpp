@@ -1,0 +1,58 @@
+// Screen modes, the level, and the two animation end callbacks.
+#include <iostream>
+
+#include <SDL/SDL_image.h>
+
+#include "core/game.h"
+
+void Game::setMode(int32_t newMode) {
+    switch (newMode) {
+    case MODE_MENU:
+        switchMusic("data/music/menu.ogg", "menu music");
+        showMainMenu();
+        mode = MODE_MENU;
+        break;
+    case MODE_TITLE:
+        switchMusic("data/music/title.ogg", "title music");
+        mode = MODE_TITLE;
+        frozen = 0;
+        gameOver = 1;  // the prompt starts in its shown phase
+        speed = 1;     // so it blinks once a second whatever the last game reached
+        break;
+    case MODE_PLAY:
+        Mix_HaltMusic();
+        newBoard();
+        loadLevel(LEVEL_WOOD);
+        mode = MODE_PLAY;
+        setSheetShown(SHEET_COUNTDOWN, true);
+        startAnimation(SHEET_COUNTDOWN, 1, 0, 2, countdownEnd);
+        break;
+    case MODE_QUIT:
+        fatalExit(EXIT_NORMAL, "");
+    default:
+        std::cout << "Error! Invalid game mode initialised: " << newMode << "\n";
+        std::cout.flush();
+        break;
+    }
+}
+
+void Game::loadLevel(int level) {
+    if (level != LEVEL_WOOD) {
+        std::cout << "Error! Invalid level\n";
+        std::cout.flush();
+        return;
+    }
+    SDL_FreeSurface(background);
+    background = nullptr;
+    SDL_Surface* loaded = IMG_Load("data/images/backgrounds/wood.png");
+    if (!loaded) fatalExit(EXIT_IMAGE, "wood level background");
+    background = loaded;
+    switchMusic("data/music/wood.ogg", "wood level music");
+}
+
+void Game::countdownEnd() {
+    game.countdownFreeze = 0;
+    game.riseBlocked = 0;
+}
+
+void Game::comboEnd() { game.combo = 0; }

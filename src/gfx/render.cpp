@@ -1,0 +1,132 @@
+// One frame: dispatch by mode, the play field, the countdown on top, flip.
+#include <cstdio>
+#include <cstring>
+
+#include <SDL/SDL_gfxPrimitives.h>
+
+#include "core/game.h"
+#include "platform/platform.h"
+
+namespace {
+
+const SDL_Color WHITE = {255, 255, 255, 0};
+const SDL_Rect TILE = {0, 0, CELL_SIZE, CELL_SIZE};
+const uint32_t ALPHA_FLAGS = SDL_SRCALPHA | SDL_RLEACCEL;
+
+const int PANEL_X = 220;  // px
+const int PANEL_Y = 40;   // px
+const int COMBO_TEXT_X = 225, COMBO_TEXT_Y = 10;
+const int COMBO_BOX_PAD = 3;  // px between the text and its outline
+
+}  // namespace
+
+SDL_Surface* Game::renderText(TTF_Font* font, const char* line, SDL_Color colour) {
+    SDL_FreeSurface(textSurface);
+    textSurface = TTF_RenderUTF8_Solid(font, line, colour);
+    return textSurface;
+}
+
+void Game::blitAt(SDL_Surface* image, int x, int y) {
+    if (!image) return;
+    SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(image, nullptr, screen, &place);
+}
+
+void Game::blitTile(SDL_Surface* image, int x, int y) {
+    SDL_Rect source = TILE;
+    SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(image, &source, screen, &place);
+}
+
+void Game::renderFrame() {
+    std::memset(textBuffer, 0, sizeof textBuffer);
+    switch (mode) {
+    case MODE_PLAY: drawPlayScreen(); break;
+    case MODE_TITLE: drawTitleScreen(); break;
+    case MODE_MENU: drawMenuScreen(); break;
+    default: break;
+    }
+    if (players[SHEET_COUNTDOWN].running) drawSheet(SHEET_COUNTDOWN);
+    platformPresent(screen);
+}
+
+void Game::drawPlayScreen() {
+    blitAt(background, 0, 0);
+
+    if (combo && players[SHEET_COMBO_TIMER].running) {
+        std::snprintf(textBuffer, sizeof textBuffer, "%s!", text(TXT_COMBO));
+        if (SDL_Surface* label = renderText(vera16, textBuffer, WHITE)) {
+            Sint16 left = COMBO_TEXT_X - COMBO_BOX_PAD, top = COMBO_TEXT_Y - COMBO_BOX_PAD;
+            Sint16 right = COMBO_TEXT_X + label->w + COMBO_BOX_PAD;
+            Sint16 bottom = COMBO_TEXT_Y + label->h + COMBO_BOX_PAD;
+            boxRGBA(screen, left, top, right, bottom, 0, 0, 0, BLOCK_ALPHA);
+            rectangleRGBA(screen, left, top, right, bottom, 255, 255, 255, 255);
+            blitAt(label, COMBO_TEXT_X, COMBO_TEXT_Y);
+        }
+    }
+
+    if (frozen && !gameOver) {
+        drawPauseOverlay();
+    } else {
+        if (players[SHEET_COUNTDOWN].running)
+            boxRGBA(screen, 0, 0, screen->w, screen->h, 0, 0, 0, BLOCK_ALPHA);
+
+        for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
+            int x = WELL_X + CELL_SIZE * column;
+            for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+                Cell& cell = board[column][row];
+                if (gameOver) {
+                    // One row higher, so row 0 lies under the spikes.
+                    if (cell.colour != COLOUR_EMPTY)
+                        blitTile(blackBlock, x, SPIKES_Y + CELL_SIZE * row - riseOffset);
+                    continue;
+                }
+                int y = WELL_Y + CELL_SIZE * row - riseOffset;
+                if (cell.colour >= 0 && cell.colour < COLOUR_COUNT)
+                    blitTile(blockImage[cell.colour], x, y);
+                else if (cell.colour == COLOUR_EMPTY)
+                    blitTile(spaceBlock, x, y);
+                if (int stage = cell.explosionStage) {
+                    SDL_Rect frame = {static_cast<Sint16>(CELL_SIZE * (stage - 1)), 0, CELL_SIZE,
+                                      CELL_SIZE};
+                    SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+                    SDL_BlitSurface(explosionStrip, &frame, screen, &place);
+                    cell.explosionStage = stage + 1;
+                }
+            }
+
+            int nextY = SCREEN_HEIGHT - riseOffset;
+            int nextColour = nextRow[column].colour;
+            if (gameOver) {
+                blitTile(blackBlock, x, nextY);
+            } else if (nextColour >= 0 && nextColour < COLOUR_COUNT) {
+                SDL_Surface* block = blockImage[nextColour];
+                SDL_SetAlpha(block, ALPHA_FLAGS, NEXT_ROW_ALPHA);
+                blitTile(block, x, nextY);
+                SDL_SetAlpha(block, ALPHA_FLAGS, BLOCK_ALPHA);
+            }
+
+            blitTile(spikesImage, x, SPIKES_Y);
+        }
+
+        if (gameOver) drawGameOverOverlay();
+    }
+
+    if (!frozen) blitAt(cursorImage, cursorX, cursorY);
+
+    int y = PANEL_Y;
+    std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SCORE), score);
+    if (SDL_Surface* line = renderText(vera10, textBuffer, WHITE)) {
+        blitAt(line, PANEL_X, y);
+        y += line->h;
+    }
+    std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SPEED),
+                  static_cast<unsigned>(speed));
+    if (SDL_Surface* line = renderText(vera10, textBuffer, WHITE)) {
+        blitAt(line, PANEL_X, y);
+        y += line->h;
+    }
+    if (SDL_Surface* line = renderText(vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)),
+                                       WHITE))
+        blitAt(line, PANEL_X, y);
+}

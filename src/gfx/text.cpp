@@ -1,0 +1,39 @@
+#include "gfx/text.h"
+
+const char* textTable[2][TEXT_SLOTS];
+
+namespace {
+
+// Stored as UTF-8; German slot 13 keeps its trailing space.
+const char* const ENGLISH[TEXT_SLOTS] = {
+    "Endless mode", "Stage mode", "Options", "Quit", "Language", "Back",
+    "English", "German", "Combo", "Stage Clear", "Press B", "Paused",
+    "Press select to quit", "Press start to resume", "Game Over", "Score",
+    "Speed", "EASY", "MEDIUM", "HARD", "EVIL", "Difficulty", "Start Game",
+    "Level", "Credits", "How to play",
+    "Press B to swap the blocks. Try to get at least 4 blocks of the",
+    "same colour next to each other in any arrangement to make",
+    "them explode.", "Puzzle mode", "Puzzle complete",
+};
+
+const char* const GERMAN[TEXT_SLOTS] = {
+    "Endlos modus", "Level modus", "Einstellungen", "Beenden", "Sprache",
+    "Zur\xC3\xBC" "ck", "Englisch", "Deutsch", "Combo",
+    "Level gel\xC3\xB6st", "Dr\xC3\xBC" "cke B", "Pause",
+    "Dr\xC3\xBC" "cke Select zum Beenden",
+    "Dr\xC3\xBC" "cke Start um fortzufahren ", "Spiel vorbei", "Punkte",
+    "Geschwindigkeit", "LANGSAM", "MITTLE", "SCHNELL", "WAHNSINNIG",
+    "Schwierigkeit", "Spiel starten", "Level", "Credits", "Anleitung",
+    "Dr\xC3\xBC" "cke B um zwei Bl\xC3\xB6" "cke auszutauschen. Versuche 4 oder",
+    "mehr Bl\xC3\xB6" "cke einer Farbe in eine Reihe zu bekommen um sie",
+    "aufzul\xC3\xB6sen.", "Puzzle mode", "Puzzle complete",
+};
+
+}  // namespace
+
+void fillTextTable() {
+    for (int slot = 0; slot < TEXT_SLOTS; ++slot) {
+        textTable[0][slot] = ENGLISH[slot];
+        textTable[1][slot] = GERMAN[slot];
+    }
+}

@@ -1,0 +1,92 @@
+#include "input/buttons.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool bit(uint32_t word, int n) { return (word >> n) & 1u; }
+
+}  // namespace
+
+void decodeButtonWord(uint32_t word, uint8_t state[BUTTON_COUNT]) {
+    state[BTN_UP] = bit(word, BIT_UP);
+    state[BTN_DOWN] = bit(word, BIT_DOWN);
+    state[BTN_LEFT] = bit(word, BIT_LEFT);
+    state[BTN_RIGHT] = bit(word, BIT_RIGHT);
+    state[BTN_UPLEFT] = bit(word, BIT_UPLEFT);
+    state[BTN_UPRIGHT] = bit(word, BIT_UPRIGHT);
+    state[BTN_DOWNLEFT] = bit(word, BIT_DOWNLEFT);
+    state[BTN_DOWNRIGHT] = bit(word, BIT_DOWNRIGHT);
+    state[BTN_UP_UPLEFT] = bit(word, BIT_UP) && bit(word, BIT_UPLEFT);
+    state[BTN_LEFT_UPLEFT] = bit(word, BIT_LEFT) && bit(word, BIT_UPLEFT);
+    state[BTN_UP_UPRIGHT] = bit(word, BIT_UP) && bit(word, BIT_UPRIGHT);
+    state[BTN_RIGHT_UPRIGHT] = bit(word, BIT_RIGHT) && bit(word, BIT_UPRIGHT);
+    state[BTN_DOWN_DOWNLEFT] = bit(word, BIT_DOWN) && bit(word, BIT_DOWNLEFT);
+    state[BTN_LEFT_DOWNLEFT] = bit(word, BIT_LEFT) && bit(word, BIT_DOWNLEFT);
+    state[BTN_DOWN_DOWNRIGHT] = bit(word, BIT_DOWN) && bit(word, BIT_DOWNRIGHT);
+    state[BTN_RIGHT_DOWNRIGHT] = bit(word, BIT_RIGHT) && bit(word, BIT_DOWNRIGHT);
+    state[BTN_VOLUP] = bit(word, BIT_VOLUP);
+    state[BTN_VOLDOWN] = bit(word, BIT_VOLDOWN);
+    state[BTN_START] = bit(word, BIT_START);
+    state[BTN_SELECT] = bit(word, BIT_SELECT);
+    state[BTN_Y] = bit(word, BIT_Y);
+    state[BTN_B] = bit(word, BIT_B);
+    state[BTN_X] = bit(word, BIT_X);
+    state[BTN_A] = bit(word, BIT_A);
+    state[BTN_L] = bit(word, BIT_L);
+    state[BTN_R] = bit(word, BIT_R);
+}
+
+ButtonDevice::ButtonDevice(int mode)
+    : fd(platformOpenButtons()), rawWord(0), testMode(mode), lastPress(0), state{} {}
+
+void ButtonDevice::readButtons() {
+    platformReadButtons(fd, &rawWord);
+    decodeButtonWord(rawWord, state);
+}
+
+bool ButtonDevice::isPressed(Button button) {
+    if (testMode == TEST_MODE_GATED) return gatedPress(button);
+    return false;
+}
+
+bool ButtonDevice::gatedPress(Button button) {
+    // Each diagonal contact counts for the direction 45 degrees clockwise of it.
+    switch (button) {
+    case BTN_UP:
+        if (state[BTN_UP] || state[BTN_UPLEFT] || state[BTN_UP_UPLEFT] || state[BTN_UP_UPRIGHT])
+            return true;
+        break;
+    case BTN_DOWN:
+        if (state[BTN_DOWN] || state[BTN_DOWNRIGHT] || state[BTN_DOWN_DOWNLEFT] ||
+            state[BTN_DOWN_DOWNRIGHT])
+            return true;
+        break;
+    case BTN_LEFT:
+        if (state[BTN_LEFT] || state[BTN_DOWNLEFT] || state[BTN_LEFT_DOWNLEFT] ||
+            state[BTN_LEFT_UPLEFT])
+            return true;
+        break;
+    case BTN_RIGHT:
+        if (state[BTN_RIGHT] || state[BTN_UPRIGHT] || state[BTN_RIGHT_DOWNRIGHT] ||
+            state[BTN_RIGHT_UPRIGHT])
+            return true;
+        break;
+    default:
+        break;
+    }
+
+    uint32_t now = platformTicks();
+    uint32_t again = platformTicks();
+    std::cout << "SDL_GetTicks(): " << now << "  lastPress: " << lastPress
+              << "  processed: " << static_cast<uint32_t>(again - lastPress) << "\n";
+    std::cout.flush();
+
+    if (static_cast<uint32_t>(platformTicks() - lastPress) <= GATE_MS - 1) return false;
+    if (!state[button]) return false;
+    lastPress = platformTicks();
+    return true;
+}

@@ -1,0 +1,55 @@
+// The one seam between the game and whatever it runs on.
+//
+// Game code reads time, buttons, the register block and the launcher only
+// through these calls. Each build links exactly one implementation:
+//   handheld.cpp  the console itself ("/dev/GPIO", "/dev/mem", the launcher)
+//   desktop.cpp   a Linux desktop: keyboard and joystick, no hardware access
+//   sim.cpp       pelmora-sim and the tests: a scripted clock and button word
+#ifndef PELMORA_PLATFORM_H
+#define PELMORA_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+
+struct SDL_Surface;
+
+// Called first thing in the Game's construction, before SDL_Init, so a build
+// can choose its SDL drivers.
+void platformStartup();
+
+// Milliseconds since start, unsigned and wrapping like SDL_GetTicks.
+uint32_t platformTicks();
+
+// Calendar time in whole seconds, for seeding rand().
+long platformCalendarSeconds();
+
+// Button word source. Open answers a handle >= 0, or < 0 when there is none.
+int platformOpenButtons();
+// Replaces *word with the newest 32-bit button word if a whole one is ready;
+// otherwise leaves it alone (the buttons keep their last state).
+void platformReadButtons(int handle, uint32_t* word);
+
+// Register block. Open answers a descriptor (>= 0) or -1 with errno set;
+// map answers the block's address or nullptr with errno set.
+int platformOpenRegisters();
+volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physical);
+
+// Hands the console back to its launcher. Returns only if that failed.
+void platformStartLauncher();
+
+// Video mode for the game's 320x240 screen. The surface returned is what the
+// game draws on; platformPresent shows it.
+SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags);
+void platformPresent(SDL_Surface* screen);
+
+// Called at the top of every pass of the main loop, before the buttons are
+// read. The simulator advances its clock and runs its script here.
+void platformBeginPass();
+
+// Observation points for the simulator; no-ops on real hardware.
+void platformNoteEffect(const char* name);
+void platformNoteMusic(const char* path);
+void platformNoteLogicFrame();
+void platformNoteRiseTick();
+
+#endif

@@ -1,0 +1,29 @@
+// Controls of the simulated platform, for pelmora-sim and the unit tests.
+#ifndef PELMORA_SIM_H
+#define PELMORA_SIM_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+void simSetTicks(uint32_t ticks);
+uint32_t simTicks();
+void simSetCalendar(long seconds);  // from the current tick on
+void simSetButtons(uint32_t word);
+uint32_t simButtons();
+
+// Every effect and music start since the last call, oldest first. The first
+// call switches the printed @sound/@music lines off in favour of this list.
+std::vector<std::string> simTakeEvents();
+
+// Runs script lines from `script` at the start of main-loop passes.
+void simSetScript(std::FILE* script, const char* name);
+
+// Writes a surface as an 8-bit RGB PNG. Answers false on failure.
+bool simWritePng(const char* path, struct SDL_Surface* surface);
+
+// Checks the game's invariants; answers an empty text when all hold.
+std::string simCheckInvariants();
+
+#endif
