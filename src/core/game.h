@@ -195,6 +195,13 @@ private:
 // The one game. Its construction is the whole start-up.
 extern Game game;
 
+// One pass of the main loop. Both stamps start at 0.
+struct LoopStamps {
+    uint32_t logic = 0;  // ms, when the last logic frame finished drawing
+    uint32_t rise = 0;   // ms, when the last rise tick ran
+};
+void mainLoopPass(LoopStamps& stamps);
+
 // The entry function's body; each build's main() calls it.
 int gameMain();
 

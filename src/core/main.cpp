@@ -27,29 +27,32 @@ volatile uint32_t* reg32(volatile void* block, uint32_t offset) {
 }
 
 [[noreturn]] void mainLoop() {
-    uint32_t logicStamp = 0;
-    uint32_t riseStamp = 0;
-    for (;;) {
-        platformBeginPass();
-        game.pollEvents();
-        game.stepAnimations();
-        if (static_cast<uint32_t>(platformTicks() - logicStamp) > LOGIC_FRAME_GAP_MS) {
-            game.updateFrame();
-            game.settleBoard();
-            game.renderFrame();
-            logicStamp = platformTicks();
-            platformNoteLogicFrame();
-        }
-        uint32_t riseInterval = 1000u / static_cast<uint32_t>(game.speed);
-        if (static_cast<uint32_t>(platformTicks() - riseStamp) >= riseInterval) {
-            game.riseTick();
-            riseStamp = platformTicks();
-            platformNoteRiseTick();
-        }
-    }
+    LoopStamps stamps;
+    for (;;) mainLoopPass(stamps);
 }
 
 }  // namespace
+
+void mainLoopPass(LoopStamps& stamps) {
+    platformBeginPass();
+    game.pollEvents();
+    game.stepAnimations();
+    // The stamp is taken after drawing, so a frame period is its own cost
+    // plus the gap.
+    if (static_cast<uint32_t>(platformTicks() - stamps.logic) > LOGIC_FRAME_GAP_MS) {
+        game.updateFrame();
+        game.settleBoard();
+        game.renderFrame();
+        stamps.logic = platformTicks();
+        platformNoteLogicFrame();
+    }
+    uint32_t riseInterval = 1000u / static_cast<uint32_t>(game.speed);
+    if (static_cast<uint32_t>(platformTicks() - stamps.rise) >= riseInterval) {
+        game.riseTick();
+        stamps.rise = platformTicks();
+        platformNoteRiseTick();
+    }
+}
 
 void setProcessorClock(volatile void* block) {
     *reg16(block, REG_CLOCK_SETTING) = CLOCK_200_MHZ;

@@ -125,25 +125,18 @@ void setButtons(std::istringstream& words, bool hold, const std::string& line) {
     if (!any) scriptError(line, "no button named");
 }
 
-int colourOf(char c, const std::string& line) {
+int colourOf(char c) {
     if (c == '.') return COLOUR_EMPTY;
     if (c >= '0' && c <= '5') return c - '0';
-    scriptError(line, "bad cell");
+    return -1;
 }
 
 void readBoard() {
-    std::string rows[BOARD_ROWS + 1];
-    for (std::string& row : rows) {
+    std::vector<std::string> rows(BOARD_ROWS + 1);
+    for (std::string& row : rows)
         if (!readLine(&row)) scriptError("board", "board needs 14 lines");
-        if (row.size() != BOARD_COLUMNS) scriptError(row, "board line needs 6 cells");
-    }
-    for (int row = 0; row < BOARD_ROWS; ++row)
-        for (int column = 0; column < BOARD_COLUMNS; ++column)
-            game.board[column][row] = Cell{colourOf(rows[row][column], rows[row]), 0, 0};
-    for (int column = 0; column < BOARD_COLUMNS; ++column)
-        game.nextRow[column].colour = colourOf(rows[BOARD_ROWS][column], rows[BOARD_ROWS]);
-    // A board set mid-explosion must not leave the stack held for ever.
-    if (!game.players[SHEET_COUNTDOWN].running) game.riseBlocked = 0;
+    std::string bad = simLoadBoard(rows);
+    if (!bad.empty()) scriptError(bad, "board line needs 6 cells of . or 0-5");
 }
 
 unsigned long number(std::istringstream& words, const std::string& line) {
@@ -287,6 +280,33 @@ bool simWritePng(const char* path, SDL_Surface* surface) {
     return std::fclose(file) == 0 && ok;
 }
 
+std::string simLoadBoard(const std::vector<std::string>& rows) {
+    if (rows.size() != BOARD_ROWS + 1) return "(wrong number of lines)";
+    for (const std::string& row : rows) {
+        if (row.size() != BOARD_COLUMNS) return row;
+        for (char c : row)
+            if (colourOf(c) < 0) return row;
+    }
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        for (int column = 0; column < BOARD_COLUMNS; ++column)
+            game.board[column][row] = Cell{colourOf(rows[row][column]), 0, 0};
+    for (int column = 0; column < BOARD_COLUMNS; ++column)
+        game.nextRow[column].colour = colourOf(rows[BOARD_ROWS][column]);
+    // A board set mid-explosion must not leave the stack held for ever.
+    if (!game.players[SHEET_COUNTDOWN].running) game.riseBlocked = 0;
+    return "";
+}
+
+std::string simBoardText() {
+    std::string text;
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        for (int column = 0; column < BOARD_COLUMNS; ++column)
+            text += cellChar(game.board[column][row]);
+        text += '\n';
+    }
+    return text;
+}
+
 std::string simCheckInvariants() {
     std::ostringstream broken;
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
@@ -348,9 +368,9 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
 
 void platformBeginPass() {
+    if (!scriptFile) return;  // the unit tests set the clock themselves
     if (passStarted) ++ticks;
     passStarted = true;
-    if (!scriptFile) return;
     if (waiting && ticks != waitUntil) return;
     waiting = false;
     runScript();
@@ -366,5 +386,12 @@ void platformNoteMusic(const char* path) {
     if (recordEvents) events.push_back(std::string("music ") + path);
 }
 
-void platformNoteLogicFrame() { checkNow("logic frame"); }
-void platformNoteRiseTick() { checkNow("rise tick"); }
+void platformNoteLogicFrame() {
+    if (recordEvents) events.push_back("frame " + std::to_string(ticks));
+    checkNow("logic frame");
+}
+
+void platformNoteRiseTick() {
+    if (recordEvents) events.push_back("rise " + std::to_string(ticks));
+    checkNow("rise tick");
+}

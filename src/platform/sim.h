@@ -13,7 +13,7 @@ void simSetCalendar(long seconds);  // from the current tick on
 void simSetButtons(uint32_t word);
 uint32_t simButtons();
 
-// Every effect and music start since the last call, oldest first. The first
+// Every effect, music start, logic frame and rise tick since the last call, oldest first. The first
 // call switches the printed @sound/@music lines off in favour of this list.
 std::vector<std::string> simTakeEvents();
 
@@ -22,6 +22,14 @@ void simSetScript(std::FILE* script, const char* name);
 
 // Writes a surface as an 8-bit RGB PNG. Answers false on failure.
 bool simWritePng(const char* path, struct SDL_Surface* surface);
+
+// Sets rows 0..12 and the waiting row from 14 lines of 6 cells ('.' empty,
+// '0'-'5' a colour), clearing stages and marks. Answers the first bad line,
+// or an empty text.
+std::string simLoadBoard(const std::vector<std::string>& rows);
+
+// Rows 0..12, one line each: '.' empty, a digit, '*' exploding.
+std::string simBoardText();
 
 // Checks the game's invariants; answers an empty text when all hold.
 std::string simCheckInvariants();
