@@ -1,0 +1,1 @@
+"""Procedural art, sound, music and font makers for Pelmora's data/ files."""

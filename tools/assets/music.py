@@ -1,0 +1,36 @@
+"""Render, level and encode the tunes."""
+import subprocess
+
+import numpy as np
+
+from . import songs
+from .audio import RATE, rms, write_wav
+
+TARGET_RMS_DB = -17.0
+CEILING = 10 ** (-2.5 / 20)   # leaves room for codec overshoot under -1 dBFS
+QUALITY = "3"
+
+
+def soft_limit(x, ceiling=CEILING, knee=0.8):
+    """Leave everything below knee*ceiling alone; round off the rare peaks above."""
+    t = knee * ceiling
+    a = np.abs(x)
+    over = a > t
+    y = x.copy()
+    y[over] = np.sign(x[over]) * (t + (ceiling - t) * np.tanh((a[over] - t) / (ceiling - t)))
+    return y
+
+
+def level(x):
+    x = x * (10 ** (TARGET_RMS_DB / 20) / rms(x))
+    return soft_limit(x)
+
+
+def make(name, ogg_path, tmp_dir, serial):
+    song = songs.ALL[name]()
+    x = level(song.render())
+    wav = tmp_dir / (name + ".wav")
+    write_wav(wav, x, RATE)
+    subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(serial),
+                    "-o", str(ogg_path), str(wav)], check=True)
+    return len(x) / RATE

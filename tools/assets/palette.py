@@ -1,0 +1,50 @@
+"""The one palette every image draws from.
+
+Ramps run dark -> light. Shadows lean toward a cool violet and highlights toward
+a warm cream, so every material shares the same top-left light.
+"""
+from .colour import snap565
+
+SHADOW_TINT = (20, 12, 44)
+LIGHT_TINT = (255, 250, 226)
+
+
+def _mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def ramp5(base):
+    """[outline, shadow, base, light, highlight]"""
+    return [snap565(_mix(base, SHADOW_TINT, 0.62)),
+            snap565(_mix(base, SHADOW_TINT, 0.30)),
+            snap565(base),
+            snap565(_mix(base, LIGHT_TINT, 0.38)),
+            snap565(_mix(base, LIGHT_TINT, 0.72))]
+
+
+# Block order is the game's colour index 0..5.
+BLOCK_NAMES = ["blue", "green", "orange", "purple", "red", "yellow"]
+BLOCK_BASE = {
+    "blue": (56, 128, 248),
+    "green": (56, 176, 64),
+    "orange": (255, 160, 40),
+    "purple": (112, 48, 184),
+    "red": (232, 40, 48),
+    "yellow": (255, 244, 96),
+}
+BLOCK = {n: ramp5(c) for n, c in BLOCK_BASE.items()}
+
+GOLD = [snap565(c) for c in [(96, 56, 16), (168, 104, 24), (232, 168, 40), (255, 216, 96), (255, 248, 200)]]
+IRON = [snap565(c) for c in [(16, 14, 22), (40, 38, 52), (78, 78, 96), (132, 136, 152), (200, 206, 216)]]
+GRAPHITE = [snap565(c) for c in [(14, 14, 20), (40, 40, 50), (62, 62, 74), (96, 96, 112), (136, 136, 152)]]
+
+# Warm wall wood, darkest to lightest.
+WOOD = [snap565(c) for c in [
+    (34, 20, 16), (56, 34, 24), (80, 48, 30), (104, 64, 38),
+    (128, 82, 46), (152, 100, 56), (178, 124, 72), (206, 156, 98)]]
+# The well's board and the text plaque: dark, low contrast, slightly cooler.
+BOARD = [snap565(c) for c in [(20, 14, 14), (30, 22, 20), (40, 29, 25), (50, 37, 31), (62, 46, 38)]]
+
+WHITE = snap565((255, 255, 255))
+CREAM = snap565(LIGHT_TINT)
+INK = snap565((16, 12, 28))

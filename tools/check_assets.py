@@ -1,0 +1,341 @@
+#!/usr/bin/python3
+"""Measure every file under data/ and enforce the limits the game relies on.
+
+Usage: /usr/bin/python3 tools/check_assets.py [--data DIR]
+Prints tables of figures; exits 1 if any limit is broken.
+"""
+import argparse
+import hashlib
+import itertools
+import pathlib
+import sys
+import tempfile
+
+import numpy as np
+from PIL import Image
+
+sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+from assets.audio import db, decode_ogg, read_wav, rms  # noqa: E402
+from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, luminance,  # noqa: E402
+                           rgb_to_lab, simulate, to565)
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
+WELL_X, WELL_Y = (112, 208), (32, 240)
+PANEL = (216, 320, 36, 90)
+VERA = pathlib.Path("/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf")
+
+# name: (width, height, keyed)
+IMAGES = {
+    "blue.png": (320, 240, False),
+    "green.png": (16, 16, False),
+    "orange.png": (16, 16, False),
+    "purple.png": (16, 16, False),
+    "red.png": (16, 16, False),
+    "yellow.png": (16, 16, False),
+    "black.png": (16, 16, True),
+    "gold.png": (16, 16, True),
+    "space.png": (16, 16, False),
+    "spikes.png": (16, 16, False),
+    "cursor.png": (32, 16, True),
+    "explosion.png": (80, 16, True),
+    "countdown.png": (96, 32, True),
+    "backgrounds/wood.png": (320, 240, False),
+}
+# name: longest allowed length in ms
+SOUNDS = {"swap.wav": 250, "pop.wav": 250, "move.wav": 250, "ding.wav": 600}
+MUSIC = {"title.ogg": (30, 60), "menu.ogg": (30, 60), "wood.ogg": (90, 600), "gameover.ogg": (10, 20)}
+
+failures = []
+
+
+def limit(ok, what):
+    if not ok:
+        failures.append(what)
+    return "ok" if ok else "FAIL"
+
+
+def table(title, head, rows):
+    print("\n== %s ==" % title)
+    cells = [head] + [[str(c) for c in r] for r in rows]
+    widths = [max(len(r[i]) for r in cells) for i in range(len(head))]
+    for i, r in enumerate(cells):
+        print("  " + "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+        if i == 0:
+            print("  " + "  ".join("-" * w for w in widths))
+
+
+def load(path):
+    im = Image.open(path)
+    return im, np.array(im.convert("RGB"))
+
+
+# ------------------------------------------------------------------ images
+
+def check_images(data):
+    rows = []
+    arrays = {}
+    for name, (w, h, keyed) in IMAGES.items():
+        path = data / "images" / name
+        if not path.exists():
+            rows.append([name, "missing", "", "", "", "", limit(False, name + " missing")])
+            continue
+        im, a = load(path)
+        arrays[name] = a
+        exact = (a == MAGENTA).all(axis=2)
+        near = (to565(a) == MAGENTA565) & ~exact   # would turn see-through on a 16-bit screen
+        n_col = len(np.unique(a.reshape(-1, 3), axis=0))
+        ok = im.size == (w, h) and im.mode == "RGB" and near.sum() == 0
+        if not keyed:
+            ok &= exact.sum() == 0
+        if name in ("cursor.png", "countdown.png", "gold.png", "explosion.png"):
+            ok &= exact.sum() > 0
+        rows.append([name, "%dx%d" % im.size, im.mode, exact.sum() if keyed else "-", near.sum(), n_col,
+                     limit(ok, name + " size/mode/magenta")])
+    table("Images", ["file", "size", "mode", "magenta px", "near-magenta px", "colours", "limit"], rows)
+    return arrays
+
+
+def keyed_layout(arrays):
+    rows = []
+    cur = arrays.get("cursor.png")
+    if cur is not None:
+        inner = (cur[4:12, 4:28] == MAGENTA).all(axis=2).mean()
+        rows.append(["cursor.png", "see-through inside the frame", "%.0f%%" % (100 * inner),
+                     limit(inner == 1.0, "cursor inside")])
+    cd = arrays.get("countdown.png")
+    if cd is not None:
+        for i in range(3):
+            ink = 1 - (cd[:, i * 32:(i + 1) * 32] == MAGENTA).all(axis=2).mean()
+            rows.append(["countdown.png", "frame %d drawn" % i, "%.0f%%" % (100 * ink),
+                         limit(ink >= 0.2, "countdown frame %d" % i)])
+    blue = arrays.get("blue.png")
+    if blue is not None:
+        rows.append(["blue.png", "colours (backdrop stays one block tile)", len(np.unique(blue.reshape(-1, 3), axis=0)),
+                     "info"])
+    table("Keyed images", ["file", "figure", "value", "limit"], rows)
+
+
+def explosion_frames(a):
+    rows = []
+    for f in range(5):
+        fr = a[:, f * 16:(f + 1) * 16]
+        key = (fr == MAGENTA).all(axis=2)
+        bright = (luminance(fr) > 0.8) & ~key
+        rows.append([f, "%.0f%%" % (100 * key.mean()), int(bright.sum()), ""])
+    ok = float(rows[4][1][:-1]) >= 70 and rows[2][2] >= max(r[2] for r in rows)
+    rows[-1][3] = limit(ok, "explosion: flash in frame 2, last frame mostly clear")
+    table("Explosion frames", ["frame", "transparent", "bright px", "limit"], rows)
+
+
+def well_cells(wood):
+    cells = []
+    for y in range(WELL_Y[0], WELL_Y[1] - 15, 16):
+        for x in range(WELL_X[0], WELL_X[1], 16):
+            cells.append(wood[y:y + 16, x:x + 16].astype(float))
+    return cells
+
+
+def mark_mask(tile):
+    """Pixels of the inner 10x10 whose lightness stands out from the tile's body."""
+    inner = rgb_to_lab(tile[3:13, 3:13])[..., 0]
+    return np.abs(inner - np.median(inner)) > 12
+
+
+def check_blocks(arrays):
+    wood = arrays.get("backgrounds/wood.png")
+    if wood is None or any(n + ".png" not in arrays for n in BLOCKS):
+        return
+    tiles = {n: arrays[n + ".png"][:16, :16].astype(float) for n in BLOCKS}
+    cells = well_cells(wood)
+    masks = {n: mark_mask(tiles[n]) for n in BLOCKS}
+    rows = []
+    for n in BLOCKS:
+        lab = rgb_to_lab(np.mean([blend(tiles[n], c, 160).reshape(-1, 3).mean(0) for c in cells], axis=0))
+        rows.append([n, "%.1f" % lab[0], "%.1f" % lab[1], "%.1f" % lab[2], int(masks[n].sum())])
+    table("Blocks over the well at alpha 160 (mean CIELAB)", ["block", "L*", "a*", "b*", "mark px"], rows)
+
+    rows = []
+    for kind in ("normal", "protan", "deutan", "tritan", "grey"):
+        labs = {}
+        for n in BLOCKS:
+            seen = [simulate(blend(tiles[n], c, 160), kind).reshape(-1, 3).mean(0) for c in cells]
+            labs[n] = rgb_to_lab(np.mean(seen, axis=0))
+        pairs = sorted((float(np.linalg.norm(labs[a] - labs[b])), a, b) for a, b in itertools.combinations(BLOCKS, 2))
+        close = [(d, a, b) for d, a, b in pairs if d < 10]
+        # colours this close must be told apart by their marks
+        weak = [(a, b) for _, a, b in close if int((masks[a] ^ masks[b]).sum()) < 12]
+        ok = not weak and (kind != "normal" or pairs[0][0] >= 15)
+        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], len(close),
+                     min((int((masks[a] ^ masks[b]).sum()) for _, a, b in close), default="-"),
+                     limit(ok, "block colours: " + kind)])
+        for d, a, b in close:
+            rows.append(["", "%.1f" % d, "%s/%s" % (a, b), "", int((masks[a] ^ masks[b]).sum()), ""])
+    table("Block colour difference (CIE76 dE; pairs under 10 listed with their mark difference)",
+          ["vision", "dE", "pair", "pairs<10", "mark px differ", "limit"], rows)
+
+    xor = [[int((masks[a] ^ masks[b]).sum()) if a != b else "-" for b in BLOCKS] for a in BLOCKS]
+    table("Mark shapes: pixels that differ", ["", *BLOCKS], [[a, *r] for a, r in zip(BLOCKS, xor)])
+
+
+def check_contrast(arrays):
+    rows = []
+    wood = arrays.get("backgrounds/wood.png")
+    if wood is not None:
+        x0, x1, y0, y1 = PANEL
+        lum = luminance(wood[y0:y1, x0:x1])
+        worst = float(contrast(1.0, lum).min())
+        rows.append(["white text on wood panel x%d..%d y%d..%d" % (x0, x1 - 1, y0, y1 - 1), "%.2f" % worst,
+                     limit(worst >= 4.5, "panel contrast")])
+    tiles = [arrays[n + ".png"][:16, :16] for n in BLOCKS if n + ".png" in arrays]
+    if tiles:
+        white = np.full((16, 16, 3), 255.0)
+        worst = 99.0
+        for t in tiles:
+            canvas = blend(t, white, 160)
+            shown = blend(canvas, white, 100)
+            worst = min(worst, float(contrast(0.0, luminance(shown)).min()))
+        rows.append(["black text on title wallpaper", "%.2f" % worst, limit(worst >= 4.5, "wallpaper contrast")])
+    black, wood_ = arrays.get("black.png"), arrays.get("backgrounds/wood.png")
+    if black is not None and wood_ is not None:
+        board = luminance(wood_[WELL_Y[0]:WELL_Y[1], WELL_X[0]:WELL_X[1]]).mean()
+        edge = luminance(black[0, :]).mean()
+        rows.append(["game-over block top edge vs board", "%.2f" % float(contrast(edge, board)), "info"])
+    table("Contrast (WCAG ratio)", ["pair", "min ratio", "limit"], rows)
+
+
+# ------------------------------------------------------------------ sounds
+
+def check_sounds(data):
+    rows = []
+    for name, max_ms in SOUNDS.items():
+        path = data / "sounds" / name
+        if not path.exists():
+            rows.append([name, "missing"] + [""] * 9 + [limit(False, name + " missing")])
+            continue
+        x, rate, ch, bits = read_wav(path)
+        peak = float(np.abs(x).max())
+        onset = int(np.argmax(np.abs(x) > 0.01 * peak)) / rate * 1000
+        end = rms(x[-int(0.005 * rate):])
+        c4 = float(np.mean(np.abs(4 * x) >= 1.0))
+        c8 = float(np.mean(np.abs(8 * x) >= 1.0))
+        dur = len(x) / rate * 1000
+        ok = rate == 22050 and ch == 1 and bits == 16 and dur <= max_ms and onset <= 5 and db(end) <= -60
+        if name == "pop.wav":
+            ok &= c4 == 0 and c8 < 0.01
+        rows.append([name, "%.0f" % dur, rate, ch, bits, "%.1f" % db(peak), "%.2f" % onset, "%.0f" % db(end),
+                     "%.2f%%" % (100 * c4), "%.2f%%" % (100 * c8), limit(ok, name)])
+    table("Sounds", ["file", "ms", "rate", "ch", "bits", "peak dBFS", "onset ms", "end dBFS",
+                     "4x clip", "8x clip", "limit"], rows)
+
+
+# ------------------------------------------------------------------ music
+
+def check_music(data):
+    rows = []
+    levels = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, (lo, hi) in MUSIC.items():
+            path = data / "music" / name
+            if not path.exists():
+                rows.append([name, "missing"] + [""] * 7 + [limit(False, name + " missing")])
+                continue
+            x, rate, ch, bits = decode_ogg(path, pathlib.Path(tmp) / "d.wav")
+            dur = len(x) / rate
+            peak, loud = db(np.abs(x).max()), db(rms(x))
+            levels.append(loud)
+            p999 = float(np.percentile(np.abs(np.diff(x)), 99.9))
+            seam = abs(float(x[0] - x[-1]))
+            ok = rate == 22050 and ch == 1 and lo <= dur <= hi and peak <= -1.0 and seam <= p999
+            rows.append([name, "%.1f" % dur, rate, ch, "%.1f" % peak, "%.1f" % loud,
+                         "%.4f" % seam, "%.4f" % p999, "%.0f" % (path.stat().st_size / 1024),
+                         limit(ok, name)])
+    if levels:
+        spread = max(levels) - min(levels)
+        rows.append(["RMS spread", "", "", "", "", "%.2f dB" % spread, "", "", "", limit(spread <= 2, "music loudness")])
+    table("Music (decoded)", ["file", "s", "rate", "ch", "peak dBFS", "RMS dBFS", "seam step",
+                              "p99.9 step", "KiB", "limit"], rows)
+
+
+# ------------------------------------------------------------------ fonts
+
+def check_fonts(data):
+    from fontTools.ttLib import TTFont
+    from PIL import ImageDraw, ImageFont
+    rows = []
+    vera = data / "fonts" / "vera.ttf"
+    if VERA.exists():
+        same = vera.exists() and hashlib.sha256(vera.read_bytes()).digest() == hashlib.sha256(VERA.read_bytes()).digest()
+        rows.append(["vera.ttf", "identical to Debian's Vera.ttf", "yes" if same else "no", limit(same, "vera.ttf")])
+    path = data / "fonts" / "pixel.ttf"
+    if not path.exists():
+        rows.append(["pixel.ttf", "present", "no", limit(False, "pixel.ttf missing")])
+        table("Fonts", ["file", "figure", "value", "limit"], rows)
+        return
+    f = TTFont(path)
+    upm = f["head"].unitsPerEm
+    cmap = f.getBestCmap()
+    need = [chr(c) for c in range(0x20, 0x7F)] + list("äöüÄÖÜßéà")
+    missing = [c for c in need if ord(c) not in cmap]
+    fmt4 = any(t.format == 4 for t in f["cmap"].tables)
+    glyf = f["glyf"]
+    off_grid = 0
+    for g in f.getGlyphOrder():
+        coords = glyf[g].getCoordinates(glyf)[0] if glyf[g].numberOfContours else []
+        off_grid += sum(1 for x, y in coords if x % 100 or y % 100)
+    asc, desc = f["hhea"].ascent, f["hhea"].descent
+    line_px = (asc - desc) * 16 / upm
+    tables = sorted(t for t in ("name", "cmap", "hmtx", "post", "OS/2", "glyf", "head", "hhea", "maxp", "loca")
+                    if t not in f)
+    rows += [
+        ["pixel.ttf", "unitsPerEm", upm, limit(upm == 800, "pixel.ttf unitsPerEm")],
+        ["", "missing characters", "".join(missing) or "none", limit(not missing, "pixel.ttf coverage")],
+        ["", "cmap format 4", "yes" if fmt4 else "no", limit(fmt4, "pixel.ttf cmap")],
+        ["", "missing tables", " ".join(tables) or "none", limit(not tables, "pixel.ttf tables")],
+        ["", "points off the 100-unit grid", off_grid, limit(off_grid == 0, "pixel.ttf grid")],
+        ["", "ascent/descent (units)", "%d/%d" % (asc, desc), limit(asc % 100 == 0 and desc % 100 == 0, "pixel.ttf metrics")],
+        ["", "line height at 16 px/em", "%.0f px" % line_px, limit(20 <= line_px <= 22, "pixel.ttf line height")],
+    ]
+    # a monochrome render at 16 px/em must be made of whole 2x2 pixels
+    font = ImageFont.truetype(str(path), 16)
+    im = Image.new("1", (400, 30), 0)
+    d = ImageDraw.Draw(im)
+    d.fontmode = "1"
+    d.text((4, 2), "Endless mode Einstellungen Zurück Schwierigkeit ÄÖÜß", font=font, fill=1)
+    a = np.array(im, dtype=bool)
+    crisp = False
+    for oy, ox in itertools.product((0, 1), (0, 1)):
+        b = a[oy:oy + 28, ox:ox + 396].reshape(14, 2, 198, 2)
+        crisp |= bool((b.all(axis=(1, 3)) == b.any(axis=(1, 3))).all())
+    rows.append(["", "16 px render on a 2x2 grid", "yes" if crisp else "no", limit(crisp and a.any(), "pixel.ttf crisp")])
+    table("Fonts", ["file", "figure", "value", "limit"], rows)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--data", type=pathlib.Path, default=ROOT / "data")
+    args = ap.parse_args()
+    arrays = check_images(args.data)
+    keyed_layout(arrays)
+    if "explosion.png" in arrays:
+        explosion_frames(arrays["explosion.png"])
+    check_blocks(arrays)
+    check_contrast(arrays)
+    check_sounds(args.data)
+    check_music(args.data)
+    check_fonts(args.data)
+    lic = (args.data / "LICENSES.md")
+    if not lic.exists():
+        failures.append("LICENSES.md missing")
+    print()
+    if failures:
+        print("FAILED: " + "; ".join(failures))
+        return 1
+    print("all limits met")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
