@@ -1,5 +1,6 @@
 // A Linux desktop: the button word comes from the keyboard and joystick 0.
 // The key map lives only here (and in the README).
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 
@@ -90,6 +91,10 @@ volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
 void platformStartLauncher() {}
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
+    // SDL turns SIGINT and SIGTERM into quit events, which the game ignores;
+    // give them back so Ctrl-C and kill end a desktop run.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     SDL_WM_SetCaption("Pelmora", "Pelmora");
     return SDL_SetVideoMode(width, height, bpp, flags);
 }

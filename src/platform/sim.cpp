@@ -2,6 +2,7 @@
 // pass, a button word set by a script, no display and no sound card.
 #include "platform/sim.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -83,11 +84,12 @@ void dumpState() {
     std::printf(
         "@state mode=%s score=%u speed=%d clearedGroups=%d combo=%d riseOffset=%d cursorX=%d "
         "cursorY=%d frozen=%d gameOver=%d countdownFreeze=%d riseBlocked=%d volume=%d "
-        "language=%d difficulty=%d menuSelection=%d menuCount=%d tick=%u\n",
+        "language=%d difficulty=%d menuSelection=%d menuCount=%d menuMark=%d menuSmallFont=%d "
+        "tick=%u\n",
         modeName(game.mode), game.score, game.speed, game.clearedGroups, game.combo,
         game.riseOffset, game.cursorX, game.cursorY, game.frozen, game.gameOver,
         game.countdownFreeze, game.riseBlocked, game.volume, game.language, game.difficulty,
-        game.menu.selection, game.menu.count, ticks);
+        game.menu.selection, game.menu.count, game.menuMark, game.menuSmallFont, ticks);
     for (int row = 0; row < BOARD_ROWS; ++row) {
         char text[BOARD_COLUMNS + 1];
         for (int column = 0; column < BOARD_COLUMNS; ++column)
@@ -362,6 +364,10 @@ volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
 void platformStartLauncher() {}
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
+    // SDL turns SIGINT and SIGTERM into quit events, which the game ignores;
+    // give them back so Ctrl-C and kill end a desktop run.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 

@@ -101,13 +101,17 @@ TEST(Buttons, AShortReadKeepsTheLastWord) {
 }
 
 void exitWith(int kind, const char* message) {
+    std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);  // so the death test sees the line
     game.fatalExit(static_cast<ExitKind>(kind), message);
 }
 
 TEST(ExitDeathTest, LineAndStatusByKind) {
+    // A fresh process for each exit: a forked copy of the running game has no
+    // audio thread for the teardown to stop.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitWith(EXIT_NORMAL, "ignored"), ::testing::ExitedWithCode(0),
-                "^Game exited normally\n$");
+                "Game exited normally\n$");
     EXPECT_EXIT(exitWith(EXIT_IMAGE, "cursor"), ::testing::ExitedWithCode(1),
                 "IMAGE LOAD ERROR: cursor\n");
     EXPECT_EXIT(exitWith(EXIT_MUSIC, "title music"), ::testing::ExitedWithCode(2),

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs what Pelmora needs from Debian's packages (only what is missing),
+# then configures and builds it in build/. Run from anywhere; as root or
+# with sudo available.
+set -eu
+cd "$(dirname "$0")/.."
+
+PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
+libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev zlib1g-dev libgtest-dev
+python3 python3-pil python3-numpy sox vorbis-tools"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    echo "Installing:$missing"
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+
+WERROR=OFF
+[ "${CI:-}" = "true" ] && WERROR=ON
+cmake -S . -B build -DPELMORA_WERROR="$WERROR" >/dev/null
+cmake --build build -j"$(nproc)"
