@@ -3,7 +3,8 @@
 # ones. A scenario may name its exit status in a line "# status: N" and
 # the last line the game prints in a line "# last: TEXT", and screenshots
 # that must match pinned ones exactly in lines "# picture: NAME" (the
-# scenario writes out/NAME.png, compared with tests/pictures/NAME.png).
+# scenario writes out/NAME.png, compared with tests/pictures/NAME.png);
+# "# same: A B" and "# differ: A B" compare two of the scenario's own shots.
 # Usage: run_scenario.sh SIM SCENARIO.sim   (from the project root)
 set -u
 mkdir -p out
@@ -36,6 +37,13 @@ if [ -n "${UPDATE_EXPECTED:-}" ]; then
     exit 0
 fi
 diff -u "$expected" "$out" || exit 1
+sed -n 's/^# same: *//p' "$scenario" | while read -r a b; do
+    cmp -s "out/$a.png" "out/$b.png" || { echo "out/$a.png and out/$b.png differ"; exit 1; }
+done || exit 1
+sed -n 's/^# differ: *//p' "$scenario" | while read -r a b; do
+    cmp -s "out/$a.png" "out/$b.png" && { echo "out/$a.png and out/$b.png are the same"; exit 1; }
+    true
+done || exit 1
 for p in $pictures; do
     cmp -s "out/$p.png" "tests/pictures/$p.png" || { echo "out/$p.png differs from tests/pictures/$p.png"; exit 1; }
 done
