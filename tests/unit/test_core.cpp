@@ -70,6 +70,16 @@ TEST(Buttons, SharedGateOf200ms) {
     EXPECT_TRUE(pad.ask(651, B, BTN_B)) << "measured from acceptance, not first sight";
 }
 
+TEST(Buttons, GatedTestPrintsItsDiagnosticLine) {
+    Pad pad;
+    pad.device.lastPress = 120;
+    ::testing::internal::CaptureStdout();
+    pad.ask(500, 0, BTN_START);
+    pad.ask(501, bits({BIT_UP}), BTN_UP);  // a held direction prints nothing
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "SDL_GetTicks(): 500  lastPress: 120  processed: 380\n");
+}
+
 TEST(Buttons, DirectionsAnswerAtOnce) {
     Pad pad;
     EXPECT_TRUE(pad.ask(5, bits({BIT_UP}), BTN_UP));
