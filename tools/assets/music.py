@@ -8,7 +8,10 @@ from .audio import RATE, rms, write_wav
 
 TARGET_RMS_DB = -17.0
 CEILING = 10 ** (-2.5 / 20)   # leaves room for codec overshoot under -1 dBFS
-QUALITY = "3"
+# Vorbis quality per piece: a lower bitrate decodes with fewer instructions on
+# the device (tools/music-cost.sh keeps every piece at or below 30 M/s).
+QUALITY = {"gameover": "0"}
+DEFAULT_QUALITY = "1"
 
 
 def soft_limit(x, ceiling=CEILING, knee=0.8):
@@ -31,6 +34,6 @@ def make(name, ogg_path, tmp_dir, serial):
     x = level(song.render())
     wav = tmp_dir / (name + ".wav")
     write_wav(wav, x, RATE)
-    subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(serial),
+    subprocess.run(["oggenc", "-Q", "-q", QUALITY.get(name, DEFAULT_QUALITY), "--serial", str(serial),
                     "-o", str(ogg_path), str(wav)], check=True)
     return len(x) / RATE
