@@ -10,7 +10,7 @@
 
 #include <SDL/SDL.h>
 
-#include "core/game.h"
+#include "platform/handheld.h"
 #include "platform/platform.h"
 
 void platformStartup() {}
@@ -19,7 +19,7 @@ uint32_t platformTicks() { return SDL_GetTicks(); }
 
 long platformCalendarSeconds() { return static_cast<long>(std::time(nullptr)); }
 
-int platformOpenButtons() { return open("/dev/GPIO", O_RDWR | O_NONBLOCK); }
+int platformOpenButtons() { return open(handheldPaths.buttons, O_RDWR | O_NONBLOCK); }
 
 void platformReadButtons(int handle, uint32_t* word) {
     uint32_t fresh;
@@ -27,7 +27,7 @@ void platformReadButtons(int handle, uint32_t* word) {
     if (read(handle, &fresh, sizeof fresh) == static_cast<ssize_t>(sizeof fresh)) *word = fresh;
 }
 
-int platformOpenRegisters() { return open("/dev/mem", O_RDWR); }
+int platformOpenRegisters() { return open(handheldPaths.registers, O_RDWR); }
 
 volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physical) {
     void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
@@ -36,8 +36,8 @@ volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physica
 }
 
 void platformStartLauncher() {
-    (void)chdir("/usr/gp2x");
-    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
+    (void)chdir(handheldPaths.launcherDir);
+    execl(handheldPaths.launcher, handheldPaths.launcher, static_cast<char*>(nullptr));
 }
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
@@ -47,9 +47,8 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
 
 void platformBeginPass() {}
+void platformIdle(const LoopStamps&) {}  // the console's loop never sleeps
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
 void platformNoteLogicFrame() {}
 void platformNoteRiseTick() {}
-
-int main() { return gameMain(); }
