@@ -9,6 +9,10 @@ sim=$3
 log=$(mktemp)
 out=$(mktemp)
 trap 'rm -f "$log" "$out"' EXIT
+# The watch must be seen to work, or a preload that failed to load would pass.
+PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch "$sim" /dev/GPIO > /dev/null 2>&1
+grep -qx /dev/GPIO "$log" || { echo "the open watch saw nothing"; exit 1; }
+: > "$log"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch \
     timeout 3 "$game" > "$out" 2>&1
 status=$?
