@@ -4,6 +4,25 @@
 #include "core/game.h"
 #include "platform/platform.h"
 
+namespace {
+
+// Takes the marks off the resting cells of `colour` joined to (x, y), not
+// counting (x, y) itself.
+void unmarkAround(Cell (&board)[BOARD_COLUMNS][BOARD_ROWS], int x, int y, int32_t colour) {
+    auto visit = [&](int nx, int ny) {
+        Cell& next = board[nx][ny];
+        if (next.colour != colour || !next.marked || next.explosionStage != 0) return;
+        next.marked = 0;
+        unmarkAround(board, nx, ny, colour);
+    };
+    if (x > 0) visit(x - 1, y);
+    if (x < BOARD_COLUMNS - 1) visit(x + 1, y);
+    if (y < BOARD_ROWS - 1) visit(x, y + 1);
+    if (y > 0) visit(x, y - 1);
+}
+
+}  // namespace
+
 void Game::clearGrid() {
     for (auto& column : board)
         for (Cell& cell : column) cell = Cell{COLOUR_EMPTY, 0, 0};
@@ -84,12 +103,19 @@ void Game::registerGroup(int count) {
 }
 
 void Game::checkGroupAt(int x, int y) {
+    // Only exploding cells stay marked between looks. So a look from an
+    // empty cell changes nothing, and a look that finds no group need only
+    // unmark what it marked; both spare the chain check, which looks at
+    // every cell of every frame, a pass over the whole well.
+    if (board[x][y].colour == COLOUR_EMPTY) return;
     int count = floodCount(x, y);
     if (count >= GROUP_MIN) {
-        if (board[x][y].colour != COLOUR_EMPTY) registerGroup(count);
+        registerGroup(count);
         explodeMarked();
     } else {
-        clearMarks();
+        Cell& start = board[x][y];
+        if (start.explosionStage == 0) start.marked = 0;
+        unmarkAround(board, x, y, start.colour);
     }
 }
 

@@ -1,4 +1,5 @@
 // The entry function: banner, register block, processor clock, main loop.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -26,6 +27,8 @@ volatile uint32_t* reg32(volatile void* block, uint32_t offset) {
     return reinterpret_cast<volatile uint32_t*>(static_cast<volatile uint8_t*>(block) + offset);
 }
 
+uint32_t riseIntervalMs() { return 1000u / static_cast<uint32_t>(game.speed); }
+
 [[noreturn]] void mainLoop() {
     LoopStamps stamps;
     for (;;) mainLoopPass(stamps);
@@ -46,12 +49,28 @@ void mainLoopPass(LoopStamps& stamps) {
         stamps.logic = platformTicks();
         platformNoteLogicFrame();
     }
-    uint32_t riseInterval = 1000u / static_cast<uint32_t>(game.speed);
-    if (static_cast<uint32_t>(platformTicks() - stamps.rise) >= riseInterval) {
+    if (static_cast<uint32_t>(platformTicks() - stamps.rise) >= riseIntervalMs()) {
         game.riseTick();
         stamps.rise = platformTicks();
         platformNoteRiseTick();
     }
+    platformIdle(stamps);
+}
+
+uint32_t msUntilNextStep(const LoopStamps& stamps) {
+    uint32_t now = platformTicks();
+    auto remaining = [now](uint32_t since, uint32_t period) {
+        uint32_t elapsed = now - since;
+        return elapsed >= period ? 0u : period - elapsed;
+    };
+    uint32_t wait = std::min(remaining(stamps.logic, LOGIC_FRAME_GAP_MS + 1),
+                             remaining(stamps.rise, riseIntervalMs()));
+    // The periods of stepAnimations().
+    for (const AnimPlayer& player : game.players)
+        if (player.visible && player.running)
+            wait = std::min(wait, remaining(player.lastStepTicks,
+                                            static_cast<uint32_t>(1000 / player.fps)));
+    return wait;
 }
 
 void setProcessorClock(volatile void* block) {

@@ -1,8 +1,6 @@
 // Screen modes, the level, and the two animation end callbacks.
 #include <iostream>
 
-#include <SDL/SDL_image.h>
-
 #include "core/game.h"
 
 void Game::setMode(int32_t newMode) {
@@ -44,9 +42,8 @@ void Game::loadLevel(int level) {
     }
     SDL_FreeSurface(background);
     background = nullptr;
-    SDL_Surface* loaded = IMG_Load("data/images/backgrounds/wood.png");
-    if (!loaded) fatalExit(EXIT_IMAGE, "wood level background");
-    background = loaded;
+    // In the screen's format, so that drawing it is a plain copy.
+    background = loadImage("data/images/backgrounds/wood.png", "wood level background");
     switchMusic("data/music/wood.ogg", "wood level music");
 }
 

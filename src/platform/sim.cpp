@@ -141,11 +141,12 @@ void readBoard() {
     if (!bad.empty()) scriptError(bad, "board line needs 6 cells of . or 0-5");
 }
 
-unsigned long number(std::istringstream& words, const std::string& line) {
+// 64 bits on every target, so an oversized number wraps alike on ARM and x86.
+unsigned long long number(std::istringstream& words, const std::string& line) {
     std::string text;
     if (!(words >> text)) scriptError(line, "number missing");
     char* end = nullptr;
-    unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || text[0] == '-') scriptError(line, "bad number");
     return value;
 }
@@ -158,7 +159,7 @@ void runScript() {
         std::string command;
         if (!(words >> command) || command[0] == '#') continue;
         if (command == "wait") {
-            unsigned long ms = number(words, line);
+            unsigned long long ms = number(words, line);
             if (ms == 0) continue;
             waiting = true;
             waitUntil = ticks + static_cast<uint32_t>(ms);
@@ -381,6 +382,8 @@ void platformBeginPass() {
     waiting = false;
     runScript();
 }
+
+void platformIdle(const LoopStamps&) {}  // simulated time passes only by passes
 
 void platformNoteEffect(const char* name) {
     if (!recordEvents) std::printf("@sound %s\n", name);
