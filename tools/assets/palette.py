@@ -25,12 +25,12 @@ def ramp5(base):
 # Block order is the game's colour index 0..5.
 BLOCK_NAMES = ["blue", "green", "orange", "purple", "red", "yellow"]
 BLOCK_BASE = {
-    "blue": (56, 128, 248),
-    "green": (56, 176, 64),
-    "orange": (255, 160, 40),
-    "purple": (112, 48, 184),
-    "red": (232, 40, 48),
-    "yellow": (255, 244, 96),
+    "blue": (58, 126, 250),
+    "green": (60, 188, 68),
+    "orange": (255, 188, 60),
+    "purple": (96, 32, 168),
+    "red": (216, 36, 44),
+    "yellow": (255, 250, 140),
 }
 BLOCK = {n: ramp5(c) for n, c in BLOCK_BASE.items()}
 
