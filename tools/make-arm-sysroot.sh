@@ -120,7 +120,7 @@ download_missing() {
               sha256sum -c 2>/dev/null | awk -F': ' '$2 != "OK" { print $1 }') || true
     [ -n "$bad" ] || return 0
     (cd "$CACHE" && xargs rm -f <<<"$bad")
-    want=$(awk -F= 'NR == FNR { spec[$1] = $0; next } { sub(/_.*/, ""); print spec[$0] }' \
+    want=$(awk -F= 'NR == FNR { pinned[$1] = $0; next } { sub(/_.*/, ""); print pinned[$0] }' \
                <(echo "$PKGS") <(echo "$bad"))
     log "downloading $(wc -l <<<"$want") packages"
     # shellcheck disable=SC2086
