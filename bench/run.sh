@@ -5,6 +5,7 @@
 # and tools/qemu-insncount.c.
 #
 #   bench/run.sh [X86_BUILD [ARM_BUILD]]     (defaults build-bench, build-bench-arm)
+#   bench/run.sh --check BUILD               (a CTest: the pixel check alone, in a built tree)
 #
 # Each build directory is configured with -DPELMORA_BENCH=ON (the ARM one
 # with cmake/arm-linux-gnueabi.cmake and PELMORA_SYSROOT, default
@@ -22,6 +23,14 @@
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
+# The floor keeps its own copy of the screens' layout; --check fails when it
+# no longer draws what the game draws, so a layout change cannot quietly
+# leave the benchmark measuring something else. No building, no counting.
+check=0
+if [ "${1:-}" = --check ]; then
+    check=1
+    shift
+fi
 x86=${1:-build-bench}
 arm=${2:-build-bench-arm}
 sysroot=${PELMORA_SYSROOT:-$root/build-arm/sysroot}
@@ -40,6 +49,7 @@ build() {  # DIR [cmake options...]
 }
 
 want_arm=${BENCH_ARM:-1}
+[ "$check" = 1 ] && want_arm=0
 if [ "$want_arm" = 1 ]; then
     if [ ! -d "$sysroot/usr/include" ] || ! command -v qemu-arm > /dev/null ||
         ! command -v arm-linux-gnueabi-g++ > /dev/null; then
@@ -47,10 +57,11 @@ if [ "$want_arm" = 1 ]; then
         want_arm=0
     fi
 fi
-command -v valgrind > /dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
-
-echo "building $x86" >&2
-build "$x86"
+if [ "$check" = 0 ]; then
+    command -v valgrind > /dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
+    echo "building $x86" >&2
+    build "$x86"
+fi
 if [ "$want_arm" = 1 ]; then
     echo "building $arm" >&2
     build "$arm" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/arm-linux-gnueabi.cmake" \
@@ -88,7 +99,7 @@ count_gated() {
 per_frame() { echo $(( ($2 - $1) / $3 )); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-printf '%-11s %6s | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' \
+[ "$check" = 1 ] || printf '%-11s %6s | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' \
     screen frames "x86 game" "x86 floor" ratio "ARM game" "ARM floor" ratio \
     "diag x86" "floor x86" "floor ARM"
 for screen in $screens; do
@@ -118,9 +129,18 @@ for screen in $screens; do
     warm=10
     first=$(( (tick + 15) / 16 * 16 - 16 * warm ))
     floor_args=("$screen" "$first")
-    "$x86/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" \
-        --compare "$work/game.png" > /dev/null ||
-        echo "warning: the floor does not draw what the game draws" >&2
+    if "$x86/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" \
+        --compare "$work/game.png" > /dev/null; then
+        same="the floor draws what the game draws"
+    else
+        same=""
+        mismatch=1
+        echo "warning: $screen: the floor does not draw what the game draws" >&2
+    fi
+    if [ "$check" = 1 ]; then
+        [ -z "$same" ] || echo "$screen: $same"
+        continue
+    fi
 
     results=()
     for arch in x86 arm; do
@@ -147,6 +167,7 @@ for screen in $screens; do
     printf '%-11s %6d | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' "$screen" "$frames" \
         "${results[@]}" "$gated" "$diag_floor_x86" "${diag_floor_arm:--}"
 done
+if [ "$check" = 1 ]; then exit "${mismatch:-0}"; fi
 cat <<'EOF'
 
 Instructions per logic frame (16 main-loop passes of the simulator).

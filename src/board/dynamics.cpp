@@ -45,6 +45,12 @@ void Game::completeExplosions() {
     }
 }
 
+void Game::advanceExplosion(Cell& cell) {
+    // One stage for each frame that shows the well; the paused and the
+    // finished game show none, so there an explosion waits.
+    if (cell.explosionStage != 0 && !frozen && !gameOver) ++cell.explosionStage;
+}
+
 void Game::riseTick() {
     if (mode == MODE_TITLE) {
         gameOver = !gameOver;  // the title prompt's blink phase

@@ -72,6 +72,8 @@ Game::Game() {
 
     if (TTF_Init() == -1) subsystemFailure("TTF_Init error!");
     vera16 = openFont("data/fonts/vera.ttf", 16, "size 16 vera font");
+    // Printed whether or not anything failed: whatever error text SDL holds
+    // now, often a stale one ("There are 0 joysticks available"). Expected output.
     std::cout << SDL_GetError() << "\n";
     std::cout.flush();
     vera32 = openFont("data/fonts/vera.ttf", 32, "size 32 vera font");

@@ -53,12 +53,15 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Fields, in record order.
+    // Fields, in record order: the order they were laid out in, not grouped by
+    // subject. Nothing depends on it (no field is reached by offset; the record
+    // is never copied, compared or saved), so it tells a maintainer nothing
+    // about how fields belong together. Keep it, and add new fields at the end.
     ButtonDevice* buttonDevice = nullptr;
     SDL_Joystick* joystick = nullptr;
     int32_t volume = 0;
     SDL_Surface* screen = nullptr;
-    SDL_Surface* tempScreen = nullptr;
+    SDL_Surface* tempScreen = nullptr;  // the wallpaper canvas (title, menu)
     SDL_Surface* cursorImage = nullptr;
     SDL_Surface* background = nullptr;
     SDL_Surface* textSurface = nullptr;
@@ -74,10 +77,15 @@ public:
     SDL_Surface* spikesImage = nullptr;
     Cell board[BOARD_COLUMNS][BOARD_ROWS] = {};
     Cell nextRow[BOARD_COLUMNS] = {};
+    // Three different holds. frozen: play is paused or over (play input, the
+    // rise and the cursor stop). countdownFreeze: the start-of-game countdown
+    // runs (swaps and L/R raises are refused). riseBlocked: the stack may not
+    // rise (set by the countdown and by each explosion's start, cleared by
+    // the countdown's end and by each explosion's end).
     uint8_t frozen = 0;
     uint32_t score = 0;
     int32_t riseOffset = 0;
-    uint8_t gameOver = 0;
+    uint8_t gameOver = 0;  // in play: the game is over; on the title: the prompt's blink phase
     Mix_Music* music = nullptr;
     Mix_Chunk* swapSound = nullptr;
     Mix_Chunk* popSound = nullptr;
@@ -87,16 +95,16 @@ public:
     int32_t cursorY = 0;
     Menu menu = {};
     SpriteSheet sheets[ANIM_SLOTS] = {};
-    AnimPlayer players[ANIM_SLOTS] = {};
+    AnimPlayer players[ANIM_SLOTS] = {};  // animation players (frame timers), one per sheet
     int32_t difficulty = 0;
-    int32_t speed = 0;
+    int32_t speed = 0;  // 1-20, the rise every 1000 / speed ms; on the title it paces the blink
     int32_t menuMark = 0;
     uint8_t menuSmallFont = 0;
     int32_t language = 0;
     int32_t combo = 0;
     int32_t clearedGroups = 0;
-    uint8_t riseBlocked = 0;
-    uint8_t countdownFreeze = 0;
+    uint8_t riseBlocked = 0;      // a hold: see frozen
+    uint8_t countdownFreeze = 0;  // a hold: see frozen
     int32_t mode = 0;
 
     // The formatted-text buffer shared by every screen.
@@ -134,6 +142,7 @@ public:
     int gravityPass();
     void chainCheck();
     void completeExplosions();
+    void advanceExplosion(Cell& cell);  // by drawing, once per frame shown
     void riseTick();
     void pushRows();
     void instantRaise();

@@ -91,7 +91,8 @@ void Game::drawPlayScreen() {
                                       CELL_SIZE};
                     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
                     SDL_BlitSurface(explosionStrip, &frame, screen, &place);
-                    cell.explosionStage = stage + 1;
+                    // The only game state drawing changes: an explosion moves on as it is drawn.
+                    advanceExplosion(cell);
                 }
             }
 

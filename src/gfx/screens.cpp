@@ -16,9 +16,9 @@ const int TITLE_PROMPT_Y = 192; // px
 const int WALLPAPER_COLUMNS = SCREEN_WIDTH / CELL_SIZE;  // 20
 const int WALLPAPER_ROWS = SCREEN_HEIGHT / CELL_SIZE;    // 15
 
-void fillWhite(SDL_Surface* surface, Uint32 white) {
+void fillSurface(SDL_Surface* surface, Uint32 colour) {
     SDL_Rect all = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
-    SDL_FillRect(surface, &all, white);
+    SDL_FillRect(surface, &all, colour);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void Game::drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, i
 }
 
 void Game::drawTitleScreen() {
-    fillWhite(screen, SDL_MapRGB(screen->format, 255, 255, 255));
+    fillSurface(screen, SDL_MapRGB(screen->format, 255, 255, 255));
     drawWallpaper();
     blitAt(tempScreen, 0, 0);
 
@@ -47,7 +47,7 @@ void Game::drawTitleScreen() {
 }
 
 void Game::drawWallpaper() {
-    fillWhite(tempScreen, SDL_MapRGB(screen->format, 255, 255, 255));
+    fillSurface(tempScreen, SDL_MapRGB(screen->format, 255, 255, 255));
     // Seeded by the second, so the wallpaper changes once a second.
     std::srand(static_cast<unsigned>(platformCalendarSeconds()));
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i) {
@@ -61,7 +61,7 @@ void Game::drawWallpaper() {
 }
 
 void Game::drawMenuScreen() {
-    fillWhite(screen, SDL_MapRGB(screen->format, 255, 255, 255));
+    fillSurface(screen, SDL_MapRGB(screen->format, 255, 255, 255));
     blitAt(tempScreen, 0, 0);
     drawMenu();
 }

@@ -110,6 +110,8 @@ bool ButtonDevice::gatedPress(Button button) {
     }
 
     uint32_t now = platformTicks();
+    // A second read on purpose, not `now` again: "processed" is measured from
+    // a fresh tick, and on a real clock the two can differ.
     uint32_t again = platformTicks();
     printDiagnostic(now, lastPress, again - lastPress);
 

@@ -217,13 +217,11 @@ void putChunk(std::vector<unsigned char>& out, const char* type,
 }  // namespace
 
 void simSetTicks(uint32_t value) { ticks = value; }
-uint32_t simTicks() { return ticks; }
 void simSetCalendar(long seconds) {
     calendarBase = seconds;
     calendarBaseTick = ticks;
 }
 void simSetButtons(uint32_t word) { buttonWord = word; }
-uint32_t simButtons() { return buttonWord; }
 
 std::vector<std::string> simTakeEvents() {
     recordEvents = true;

@@ -8,10 +8,8 @@
 #include <vector>
 
 void simSetTicks(uint32_t ticks);
-uint32_t simTicks();
 void simSetCalendar(long seconds);  // from the current tick on
 void simSetButtons(uint32_t word);
-uint32_t simButtons();
 
 // Every effect, music start, logic frame and rise tick since the last call, oldest first. The first
 // call switches the printed @sound/@music lines off in favour of this list.

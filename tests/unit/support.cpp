@@ -1,5 +1,26 @@
 #include "support.h"
 
+void resetGame() {
+    simSetTicks(0);
+    simSetButtons(0);
+    game.buttonDevice->readButtons();
+    game.buttonDevice->lastPress = 0;
+    for (AnimPlayer& player : game.players) player = AnimPlayer{};
+    for (SpriteSheet& sheet : game.sheets) sheet.currentFrame = 0;
+    game.setSheetShown(SHEET_COUNTDOWN, false);
+    game.setSheetShown(SHEET_COMBO_TIMER, true);
+    game.clearGrid();
+    for (Cell& cell : game.nextRow) cell = Cell{};
+    game.difficulty = 0;
+    game.language = LANGUAGE_ENGLISH;
+    game.volume = VOLUME_START;
+    Mix_Volume(-1, VOLUME_START);
+    Mix_VolumeMusic(VOLUME_START);
+    game.combo = 0;
+    game.setMode(MODE_TITLE);  // and with it frozen, gameOver and speed
+    simTakeEvents();
+}
+
 std::vector<std::string> well(std::vector<std::string> bottom, std::string next) {
     std::vector<std::string> rows(BOARD_ROWS - bottom.size(), "......");
     rows.insert(rows.end(), bottom.begin(), bottom.end());

@@ -3,11 +3,25 @@
 #ifndef PELMORA_TEST_SUPPORT_H
 #define PELMORA_TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "platform/sim.h"
+
+// The one Game is shared by every test of a run, so each test starts from a
+// reset one instead of cleaning up after itself: the title screen, English,
+// EASY, volume 96, not frozen, every animation player stopped (sheet 0
+// hidden, sheet 1 shown), an empty well, no button held, the clock and the
+// button gate at 0, and the event list emptied.
+void resetGame();
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetGame(); }
+};
 
 // A well from its lowest rows: `bottom` holds the last rows (row 12 last),
 // each six cells of '.' or '0'-'5'; rows above are empty.

@@ -7,6 +7,8 @@
 
 namespace {
 
+using Board = GameTest;
+
 struct SwapCase {
     const char* name;
     std::vector<std::string> before;  // lowest rows of the well
@@ -23,7 +25,7 @@ std::vector<std::string> pops(int n, std::vector<std::string> first = {"swap"}) 
     return first;
 }
 
-class SwapRules : public ::testing::TestWithParam<SwapCase> {};
+class SwapRules : public GameTest, public ::testing::WithParamInterface<SwapCase> {};
 
 TEST_P(SwapRules, SwapMatchesScoresAndSounds) {
     const SwapCase& c = GetParam();
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 0, {}}),
     [](const ::testing::TestParamInfo<SwapCase>& p) { return p.param.name; });
 
-TEST(Board, CountsOnlyEdgeNeighbours) {
+TEST_F(Board, CountsOnlyEdgeNeighbours) {
     // Four fives touching only at corners are no group, wherever counting starts.
     startPlaying(well({"515...", "151...", "515..."}));
     game.chainCheck();
@@ -66,7 +68,7 @@ TEST(Board, CountsOnlyEdgeNeighbours) {
     EXPECT_EQ(game.clearedGroups, 0);
 }
 
-TEST(Board, SwapIsRefusedOverAnExplosionAndDuringTheCountdown) {
+TEST_F(Board, SwapIsRefusedOverAnExplosionAndDuringTheCountdown) {
     startPlaying(well({"12...."}));
     game.board[0][12].explosionStage = 1;
     game.board[0][12].marked = 1;
@@ -86,7 +88,7 @@ TEST(Board, SwapIsRefusedOverAnExplosionAndDuringTheCountdown) {
     EXPECT_TRUE(takeEvents().empty());
 }
 
-TEST(Board, CursorOverTheWaitingRowIgnoresTheSwap) {
+TEST_F(Board, CursorOverTheWaitingRowIgnoresTheSwap) {
     startPlaying(well({"12...."}, "345012"));
     game.riseOffset = RISE_STEPS;
     game.cursorX = WELL_X;
@@ -98,7 +100,7 @@ TEST(Board, CursorOverTheWaitingRowIgnoresTheSwap) {
     EXPECT_TRUE(takeEvents().empty());
 }
 
-TEST(Board, EveryFourthGroupSpeedsUpToTwenty) {
+TEST_F(Board, EveryFourthGroupSpeedsUpToTwenty) {
     struct {
         int groupsBefore, speedBefore, speedAfter;
     } cases[] = {{3, 1, 2}, {2, 1, 1}, {7, 20, 20}, {11, 19, 20}};
@@ -112,7 +114,7 @@ TEST(Board, EveryFourthGroupSpeedsUpToTwenty) {
     }
 }
 
-TEST(Board, CountFromAnExplodingBlockJoinsThreeTouchingBlocks) {
+TEST_F(Board, CountFromAnExplodingBlockJoinsThreeTouchingBlocks) {
     startPlaying(well({"..4...", "444..."}));
     game.board[0][12].explosionStage = 2;
     game.board[0][12].marked = 1;
@@ -124,7 +126,7 @@ TEST(Board, CountFromAnExplodingBlockJoinsThreeTouchingBlocks) {
     EXPECT_EQ(game.board[0][12].explosionStage, 2);
 }
 
-TEST(Board, ClusterIsNotJoinedThroughAnExplodingBlock) {
+TEST_F(Board, ClusterIsNotJoinedThroughAnExplodingBlock) {
     startPlaying(well({"444444"}));
     game.board[2][12].explosionStage = 3;
     game.board[2][12].marked = 1;
@@ -138,7 +140,7 @@ TEST(Board, ClusterIsNotJoinedThroughAnExplodingBlock) {
     EXPECT_EQ(game.clearedGroups, 1);
 }
 
-TEST(Board, GravityDropsOneRowPerFrameAndStacksAsOne) {
+TEST_F(Board, GravityDropsOneRowPerFrameAndStacksAsOne) {
     startPlaying(well({"5.....", "4.....", ".....1", "....21", "1...32", "2.....", "....43"}));
     game.settleBoard();
     EXPECT_EQ(wellText(),
@@ -149,7 +151,7 @@ TEST(Board, GravityDropsOneRowPerFrameAndStacksAsOne) {
               expectedWell({"......", "......", "......", "5....1", "4...21", "1...32", "2...43"}));
 }
 
-TEST(Board, ExplodingBlockFallsWithItsStage) {
+TEST_F(Board, ExplodingBlockFallsWithItsStage) {
     startPlaying(well({"3.....", "......", "1....."}));
     game.board[0][10].explosionStage = 4;
     game.board[0][10].marked = 1;
@@ -159,7 +161,7 @@ TEST(Board, ExplodingBlockFallsWithItsStage) {
     EXPECT_EQ(game.board[0][10].colour, COLOUR_EMPTY);
 }
 
-TEST(Board, ChainsWaitForLandingAndForTheComboTimer) {
+TEST_F(Board, ChainsWaitForLandingAndForTheComboTimer) {
     // The falling 2 completes a row of four only once it has landed.
     startPlaying(well({"2.....", ".222..", "1345.."}));
     game.settleBoard();
@@ -179,7 +181,7 @@ TEST(Board, ChainsWaitForLandingAndForTheComboTimer) {
     EXPECT_EQ(wellText(), expectedWell({"......", "****.."}));
 }
 
-TEST(Board, CountdownGroupsVanishSilentlyButStillCount) {
+TEST_F(Board, CountdownGroupsVanishSilentlyButStillCount) {
     startPlaying(well({"3333..", "012045"}));
     game.players[SHEET_COUNTDOWN].running = 1;
     game.clearedGroups = 3;
@@ -189,10 +191,9 @@ TEST(Board, CountdownGroupsVanishSilentlyButStillCount) {
     EXPECT_EQ(game.speed, 2);
     EXPECT_EQ(game.score, 0u);
     EXPECT_TRUE(takeEvents().empty());
-    game.players[SHEET_COUNTDOWN].running = 0;
 }
 
-TEST(Board, ExplosionEmptiesAfterFiveDrawnFramesAndReleasesTheRise) {
+TEST_F(Board, ExplosionEmptiesAfterFiveDrawnFramesAndReleasesTheRise) {
     startPlaying(well({"4.....", "4.....", "414..."}));
     putCursor(1, 12);
     game.swapAtCursor();
@@ -208,7 +209,7 @@ TEST(Board, ExplosionEmptiesAfterFiveDrawnFramesAndReleasesTheRise) {
     EXPECT_FALSE(game.riseBlocked);
 }
 
-TEST(Board, RiseCarriesTheCursor) {
+TEST_F(Board, RiseCarriesTheCursor) {
     struct {
         int before, after;
     } cases[] = {{100, 99}, {34, 33}, {33, 48}, {32, 47}};
@@ -221,7 +222,7 @@ TEST(Board, RiseCarriesTheCursor) {
     }
 }
 
-TEST(Board, SeventeenTicksBringOneRow) {
+TEST_F(Board, SeventeenTicksBringOneRow) {
     startPlaying(well({"012345"}, "543210"));
     for (int tick = 0; tick < RISE_STEPS; ++tick) game.riseTick();
     EXPECT_EQ(game.riseOffset, 16);
@@ -234,7 +235,7 @@ TEST(Board, SeventeenTicksBringOneRow) {
         EXPECT_LT(game.nextRow[column].colour, COLOUR_COUNT);
 }
 
-TEST(Board, RiseStopsWhileBlockedFrozenOrOutsidePlay) {
+TEST_F(Board, RiseStopsWhileBlockedFrozenOrOutsidePlay) {
     startPlaying(well({"012345"}));
     game.riseBlocked = 1;
     game.riseTick();
@@ -244,11 +245,10 @@ TEST(Board, RiseStopsWhileBlockedFrozenOrOutsidePlay) {
     game.frozen = 0;
     game.mode = MODE_MENU;
     game.riseTick();
-    game.mode = MODE_PLAY;
     EXPECT_EQ(game.riseOffset, 0);
 }
 
-TEST(Board, PushIntoTheTopRowEndsTheGame) {
+TEST_F(Board, PushIntoTheTopRowEndsTheGame) {
     startPlaying(well({"..1...", "..2...", "..3...", "..4...", "..5...", "..0...", "..1...",
                        "..2...", "..3...", "..4...", "..5...", "..0..."},
                       "111100"));
@@ -266,7 +266,7 @@ TEST(Board, PushIntoTheTopRowEndsTheGame) {
     EXPECT_EQ(takeEvents("music"), std::vector<std::string>{"data/music/gameover.ogg"});
 }
 
-TEST(Board, PushCarriesExplosionsWithTheirBlocks) {
+TEST_F(Board, PushCarriesExplosionsWithTheirBlocks) {
     // One explosion ends and releases the rise while another still runs.
     startPlaying(well({"......", "2.....", "1....."}, "345345"));
     game.board[0][11].explosionStage = 3;
@@ -281,34 +281,37 @@ TEST(Board, PushCarriesExplosionsWithTheirBlocks) {
     EXPECT_EQ(simCheckInvariants(), "");
 }
 
-TEST(Board, InstantRaise) {
-    startPlaying(well({"012345"}, "345012"));
-    game.instantRaise();
-    EXPECT_EQ(game.riseOffset, 0);
-    EXPECT_EQ(wellText(), expectedWell({"012345", "345012"}));
-
-    startPlaying(well({"012345"}, "345012"));
-    game.riseOffset = 10;
-    game.cursorY = 134;
-    game.instantRaise();
-    EXPECT_EQ(game.riseOffset, 0);
-    EXPECT_EQ(game.cursorY, 128) << "six steps, then the push";
-    EXPECT_EQ(wellText(), expectedWell({"012345", "345012"}));
-
-    startPlaying(well({"012345"}));
-    game.board[0][12].explosionStage = 1;
-    game.board[0][12].marked = 1;
-    game.instantRaise();
-    EXPECT_EQ(game.riseOffset, 0);
-    EXPECT_EQ(game.board[0][11].colour, COLOUR_EMPTY);
-
-    startPlaying(well({"012345"}));
-    game.countdownFreeze = 1;
-    game.instantRaise();
-    EXPECT_EQ(game.board[0][11].colour, COLOUR_EMPTY);
+TEST_F(Board, InstantRaise) {
+    struct {
+        const char* what;
+        int riseOffset;                   // before; after, it is 0 or left alone
+        bool exploding, countdown;        // a block of the well explodes; the countdown runs
+        std::vector<std::string> after;   // lowest rows of the well
+        int cursorY;                      // after, from 134
+    } cases[] = {
+        {"from rest: sixteen steps, then the push", 0, false, false, {"012345", "345012"}, 118},
+        {"part-way: six steps, then the push", 10, false, false, {"012345", "345012"}, 128},
+        {"refused while a block explodes", 10, true, false, {"*12345"}, 134},
+        {"refused during the countdown", 10, false, true, {"012345"}, 134},
+    };
+    for (const auto& c : cases) {
+        startPlaying(well({"012345"}, "345012"));
+        game.riseOffset = c.riseOffset;
+        game.cursorY = 134;
+        if (c.exploding) {
+            game.board[0][12].explosionStage = 1;
+            game.board[0][12].marked = 1;
+        }
+        game.countdownFreeze = c.countdown;
+        bool refused = c.exploding || c.countdown;
+        game.instantRaise();
+        EXPECT_EQ(game.riseOffset, refused ? c.riseOffset : 0) << c.what;
+        EXPECT_EQ(game.cursorY, c.cursorY) << c.what;
+        EXPECT_EQ(wellText(), expectedWell(c.after)) << c.what;
+    }
 }
 
-TEST(Board, NoMatchingOutsidePlay) {
+TEST_F(Board, NoMatchingOutsidePlay) {
     // The well keeps its contents after a game; the title screen must not
     // explode what the last push left.
     startPlaying(well({"2222.."}));
@@ -319,7 +322,7 @@ TEST(Board, NoMatchingOutsidePlay) {
     EXPECT_TRUE(takeEvents().empty());
 }
 
-TEST(Board, NewBoardFillsByDifficulty) {
+TEST_F(Board, NewBoardFillsByDifficulty) {
     for (int difficulty = 0; difficulty < 4; ++difficulty) {
         game.difficulty = difficulty;
         game.newBoard();
@@ -333,10 +336,9 @@ TEST(Board, NewBoardFillsByDifficulty) {
         EXPECT_EQ(game.cursorX, 144);
         EXPECT_EQ(game.cursorY, 144);
     }
-    game.difficulty = 0;
 }
 
-TEST(Board, RandomPlayKeepsTheInvariants) {
+TEST_F(Board, RandomPlayKeepsTheInvariants) {
     std::mt19937 random(12345);
     game.difficulty = 3;
     startPlaying(well({"012345"}));
@@ -368,14 +370,12 @@ TEST(Board, RandomPlayKeepsTheInvariants) {
         }
         game.completeExplosions();
         game.settleBoard();
-        // Drawing is what moves explosions along.
+        // What drawing the frame does to the well.
         for (auto& column : game.board)
-            for (Cell& cell : column)
-                if (cell.explosionStage != 0 && !game.gameOver) ++cell.explosionStage;
+            for (Cell& cell : column) game.advanceExplosion(cell);
         std::string broken = simCheckInvariants();
         ASSERT_EQ(broken, "") << "frame " << frame;
     }
-    game.difficulty = 0;
 }
 
 }  // namespace

@@ -8,13 +8,19 @@
 
 namespace {
 
+using Buttons = GameTest;
+using ExitDeathTest = GameTest;
+using MainLoop = GameTest;
+using Animation = GameTest;
+using Volume = GameTest;
+
 uint32_t bits(std::initializer_list<int> numbers) {
     uint32_t word = 0;
     for (int n : numbers) word |= 1u << n;
     return word;
 }
 
-TEST(Buttons, DecodeTable) {
+TEST_F(Buttons, DecodeTable) {
     struct {
         uint32_t word;
         std::vector<Button> pressed;
@@ -57,7 +63,7 @@ struct Pad {
     }
 };
 
-TEST(Buttons, SharedGateOf200ms) {
+TEST_F(Buttons, SharedGateOf200ms) {
     Pad pad;
     const uint32_t B = bits({BIT_B}), START = bits({BIT_START});
     EXPECT_FALSE(pad.ask(199, B, BTN_B)) << "the first press waits for tick 200";
@@ -70,7 +76,7 @@ TEST(Buttons, SharedGateOf200ms) {
     EXPECT_TRUE(pad.ask(651, B, BTN_B)) << "measured from acceptance, not first sight";
 }
 
-TEST(Buttons, GatedTestPrintsItsDiagnosticLine) {
+TEST_F(Buttons, GatedTestPrintsItsDiagnosticLine) {
     Pad pad;
     pad.device.lastPress = 120;
     ::testing::internal::CaptureStdout();
@@ -80,7 +86,7 @@ TEST(Buttons, GatedTestPrintsItsDiagnosticLine) {
               "SDL_GetTicks(): 500  lastPress: 120  processed: 380\n");
 }
 
-TEST(Buttons, DirectionsAnswerAtOnce) {
+TEST_F(Buttons, DirectionsAnswerAtOnce) {
     Pad pad;
     EXPECT_TRUE(pad.ask(5, bits({BIT_UP}), BTN_UP));
     EXPECT_TRUE(pad.ask(6, bits({BIT_UP}), BTN_UP));
@@ -99,7 +105,7 @@ TEST(Buttons, DirectionsAnswerAtOnce) {
     EXPECT_EQ(pad.device.lastPress, 0u) << "unheld directions fall through to the gate, unpassed";
 }
 
-TEST(Buttons, AShortReadKeepsTheLastWord) {
+TEST_F(Buttons, AShortReadKeepsTheLastWord) {
     Pad pad;
     simSetButtons(bits({BIT_B}));
     pad.device.readButtons();
@@ -107,7 +113,6 @@ TEST(Buttons, AShortReadKeepsTheLastWord) {
     pad.device.readButtons();
     EXPECT_EQ(pad.device.rawWord, kept);
     EXPECT_EQ(pad.device.state[BTN_B], 1);
-    simSetButtons(0);
 }
 
 void exitWith(int kind, const char* message) {
@@ -116,7 +121,7 @@ void exitWith(int kind, const char* message) {
     game.fatalExit(static_cast<ExitKind>(kind), message);
 }
 
-TEST(ExitDeathTest, LineAndStatusByKind) {
+TEST_F(ExitDeathTest, LineAndStatusByKind) {
     // A fresh process for each exit: a forked copy of the running game has no
     // audio thread for the teardown to stop.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -152,8 +157,7 @@ std::vector<std::string> runLoop(LoopStamps& stamps, uint32_t from, uint32_t to)
     return timing;
 }
 
-TEST(MainLoop, FramesAndRiseTicksFromZero) {
-    game.setMode(MODE_TITLE);
+TEST_F(MainLoop, FramesAndRiseTicksFromZero) {
     LoopStamps stamps;
     std::vector<std::string> expected = {"frame 16", "frame 32", "frame 48"};
     EXPECT_EQ(runLoop(stamps, 0, 63), expected);
@@ -161,7 +165,7 @@ TEST(MainLoop, FramesAndRiseTicksFromZero) {
     EXPECT_EQ(late.back(), "rise 1000");
 }
 
-TEST(MainLoop, RiseIntervalFollowsSpeedAcrossTheWrap) {
+TEST_F(MainLoop, RiseIntervalFollowsSpeedAcrossTheWrap) {
     for (int speed : {1, 3, 20}) {
         startPlaying(well({"012345"}));
         game.speed = speed;
@@ -182,7 +186,7 @@ TEST(MainLoop, RiseIntervalFollowsSpeedAcrossTheWrap) {
     }
 }
 
-TEST(Animation, EqualStartAndEndStopsAtTheFirstStep) {
+TEST_F(Animation, EqualStartAndEndStopsAtTheFirstStep) {
     static int calls = 0;
     calls = 0;
     simSetTicks(5000);
@@ -200,7 +204,7 @@ TEST(Animation, EqualStartAndEndStopsAtTheFirstStep) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Animation, RestartPostponesTheEndAndDropsTheOldCallback) {
+TEST_F(Animation, RestartPostponesTheEndAndDropsTheOldCallback) {
     game.combo = 1;
     simSetTicks(10000);
     game.startAnimation(SHEET_COMBO_TIMER, 1, 0, 1, Game::comboEnd);
@@ -217,7 +221,7 @@ TEST(Animation, RestartPostponesTheEndAndDropsTheOldCallback) {
     EXPECT_EQ(game.combo, 0);
 }
 
-TEST(Animation, LateStepsAreNotCaughtUpAndSurviveTheWrap) {
+TEST_F(Animation, LateStepsAreNotCaughtUpAndSurviveTheWrap) {
     uint32_t start = 0xFFFFFF00u;
     simSetTicks(start);
     game.startAnimation(9, 1, 0, 5, nullptr);
@@ -228,10 +232,9 @@ TEST(Animation, LateStepsAreNotCaughtUpAndSurviveTheWrap) {
     game.stepAnimations();
     EXPECT_EQ(game.sheets[9].currentFrame, 2);
     EXPECT_EQ(game.players[9].lastStepTicks, start + 5000);
-    game.players[9].running = 0;
 }
 
-TEST(Animation, DrawSheetShowsFrameKOnlyWhenShown) {
+TEST_F(Animation, DrawSheetShowsFrameKOnlyWhenShown) {
     SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SDL_FillRect(game.screen, &all, SDL_MapRGB(game.screen->format, 10, 20, 30));
     SDL_Surface* before = SDL_ConvertSurface(game.screen, game.screen->format, 0);
@@ -252,13 +255,9 @@ TEST(Animation, DrawSheetShowsFrameKOnlyWhenShown) {
     EXPECT_NE(std::memcmp(before->pixels, game.screen->pixels, game.screen->pitch * 240), 0);
     SDL_FreeSurface(before);
     SDL_FreeSurface(expected);
-    game.setSheetShown(SHEET_COUNTDOWN, false);
 }
 
-TEST(Volume, StepsOf16BetweenTheLimits) {
-    game.volume = VOLUME_START;
-    Mix_Volume(-1, game.volume);
-    Mix_VolumeMusic(game.volume);
+TEST_F(Volume, StepsOf16BetweenTheLimits) {
     game.changeVolume(+16);
     game.changeVolume(+16);
     EXPECT_EQ(game.volume, 128);
@@ -271,9 +270,6 @@ TEST(Volume, StepsOf16BetweenTheLimits) {
     game.changeVolume(+16);
     EXPECT_EQ(Mix_Volume(-1, -1), 16);
     EXPECT_EQ(Mix_VolumeMusic(-1), 16);
-    game.volume = VOLUME_START;
-    Mix_Volume(-1, VOLUME_START);
-    Mix_VolumeMusic(VOLUME_START);
 }
 
 TEST(Texts, BothLanguages) {

@@ -10,6 +10,9 @@
 
 namespace {
 
+using ClockWrap = GameTest;
+using BadInput = GameTest;
+
 const uint32_t WRAP = 0;  // the tick after 0xFFFFFFFF
 
 uint32_t bit(int n) { return 1u << n; }
@@ -44,7 +47,7 @@ Timeline runFrom(uint32_t start, uint32_t ms, uint32_t buttons, uint32_t holdMs)
     return at;
 }
 
-TEST(ClockWrap, TimersKeepTheirPeriods) {
+TEST_F(ClockWrap, TimersKeepTheirPeriods) {
     // Swapping 3 and 1 on the bottom row joins five 1s: a combo.
     const std::vector<std::string> comboWell = {".1....", ".1....", ".1....", "131245"};
     struct {
@@ -113,7 +116,6 @@ TEST(ClockWrap, TimersKeepTheirPeriods) {
         }
         EXPECT_TRUE(crossed) << c.what << " never spans the wrap";
     }
-    game.setMode(MODE_TITLE);
 }
 
 struct Snapshot {
@@ -133,7 +135,7 @@ Snapshot snapshot() {
             game.frozen, game.score,          simBoardText()};
 }
 
-TEST(BadInput, BitsAboveTheButtonsDoNothing) {
+TEST_F(BadInput, BitsAboveTheButtonsDoNothing) {
     const uint32_t HIGH = 0xFFFC0000u;
     struct {
         const char* where;
@@ -160,8 +162,6 @@ TEST(BadInput, BitsAboveTheButtonsDoNothing) {
         for (const auto& [kind, ticks] : at) sounded |= kind.rfind("sound ", 0) == 0;
         EXPECT_EQ(snapshot().fields() != before.fields() || sounded, c.changes) << c.where;
     }
-    game.frozen = 0;
-    game.setMode(MODE_TITLE);
 }
 
 }  // namespace
