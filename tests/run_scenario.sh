@@ -5,17 +5,25 @@
 # that must match pinned ones exactly in lines "# picture: NAME" (the
 # scenario writes out/NAME.png, compared with tests/pictures/NAME.png);
 # "# same: A B" and "# differ: A B" compare two of the scenario's own shots.
-# Usage: run_scenario.sh SIM SCENARIO.sim   (from the project root)
+# Usage: run_scenario.sh SIM SCENARIO.sim RUN_DIR   (from the project root)
+# The sim runs in RUN_DIR (CTest's is build/tests/scenario-run), beside a
+# link to data/, so its shots land in RUN_DIR/out, not in the source tree.
 set -u
-mkdir -p out
-sim=$1
-scenario=$2
+root=$PWD
+case $1 in /*) sim=$1 ;; *) sim=$root/$1 ;; esac
+case $2 in /*) scenario=$2 ;; *) scenario=$root/$2 ;; esac
+run=$3
+mkdir -p "$run/out"
+# Scenarios run in parallel: a link another run just made is as good.
+[ -e "$run/data" ] || ln -s "$root/data" "$run/data" 2>/dev/null || [ -e "$run/data" ] ||
+    { echo "cannot link $run/data"; exit 1; }
+shots=$run/out
 expected=${scenario%.sim}.expected
 want_status=$(sed -n 's/^# status: *\([0-9]*\).*/\1/p' "$scenario")
 want_status=${want_status:-0}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$sim" "$scenario" > "$out.raw" 2>&1
+(cd "$run" && exec "$sim" "$scenario") > "$out.raw" 2>&1
 status=$?
 grep '^@' "$out.raw" > "$out"
 want_last=$(sed -n 's/^# last: //p' "$scenario")
@@ -33,17 +41,17 @@ fi
 pictures=$(sed -n 's/^# picture: *//p' "$scenario")
 if [ -n "${UPDATE_EXPECTED:-}" ]; then
     cp "$out" "$expected"
-    for p in $pictures; do cp "out/$p.png" "tests/pictures/$p.png"; done
+    for p in $pictures; do cp "$shots/$p.png" "tests/pictures/$p.png"; done
     exit 0
 fi
 diff -u "$expected" "$out" || exit 1
 sed -n 's/^# same: *//p' "$scenario" | while read -r a b; do
-    cmp -s "out/$a.png" "out/$b.png" || { echo "out/$a.png and out/$b.png differ"; exit 1; }
+    cmp -s "$shots/$a.png" "$shots/$b.png" || { echo "$shots/$a.png and $shots/$b.png differ"; exit 1; }
 done || exit 1
 sed -n 's/^# differ: *//p' "$scenario" | while read -r a b; do
-    cmp -s "out/$a.png" "out/$b.png" && { echo "out/$a.png and out/$b.png are the same"; exit 1; }
+    cmp -s "$shots/$a.png" "$shots/$b.png" && { echo "$shots/$a.png and $shots/$b.png are the same"; exit 1; }
     true
 done || exit 1
 for p in $pictures; do
-    cmp -s "out/$p.png" "tests/pictures/$p.png" || { echo "out/$p.png differs from tests/pictures/$p.png"; exit 1; }
+    cmp -s "$shots/$p.png" "tests/pictures/$p.png" || { echo "$shots/$p.png differs from tests/pictures/$p.png"; exit 1; }
 done
