@@ -284,10 +284,10 @@ TEST_F(Board, PushCarriesExplosionsWithTheirBlocks) {
 TEST_F(Board, InstantRaise) {
     struct {
         const char* what;
-        int riseOffset;                   // before; after, it is 0 or left alone
-        bool exploding, countdown;        // a block of the well explodes; the countdown runs
-        std::vector<std::string> after;   // lowest rows of the well
-        int cursorY;                      // after, from 134
+        int riseOffset;                  // before; after, 0 or left alone
+        bool exploding, countdown;       // a block of the well explodes; the countdown runs
+        std::vector<std::string> after;  // lowest rows of the well
+        int cursorY;                     // after, from 134
     } cases[] = {
         {"from rest: sixteen steps, then the push", 0, false, false, {"012345", "345012"}, 118},
         {"part-way: six steps, then the push", 10, false, false, {"012345", "345012"}, 128},
