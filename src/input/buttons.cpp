@@ -111,7 +111,7 @@ bool ButtonDevice::gatedPress(Button button) {
 
     uint32_t now = platformTicks();
     uint32_t again = platformTicks();
-    printDiagnostic(now, lastPress, again - lastPress);
+    if (platformTracing()) printDiagnostic(now, lastPress, again - lastPress);
 
     if (static_cast<uint32_t>(platformTicks() - lastPress) <= GATE_MS - 1) return false;
     if (!state[button]) return false;
