@@ -4,8 +4,6 @@
 // factor (F1-F4, 2 at first; F11 toggles full screen).
 #include "platform/desktop.h"
 
-#include <dlfcn.h>
-
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 
 #include "core/game.h"
 #include "platform/desktop_input.h"
+#include "platform/desktop_x11.h"
 #include "platform/platform.h"
 #include "platform/standin_registers.h"
 
@@ -129,24 +128,17 @@ uint32_t now() { return testClock ? testClock() : SDL_GetTicks(); }
 // reads of the buttons still counts. The game drains the queue unread.
 int SDLCALL filterEvent(const SDL_Event* event) { return desktopFilterEvent(event); }
 
-// Lost X display: Xlib ends the process after this returns, so leave here,
-// as Quit does. The teardown may touch the display again and come back.
-int displayLost(void*) {
+void windowGone() { quitAsked = 1; }
+
+// Xlib ends the process once this returns, so the game leaves here, as Quit
+// does. Its teardown may touch the display again and come back.
+void displayLost() {
     static bool leaving = false;
     if (!leaving) {
         leaving = true;
         Game::quitGame();
     }
     std::_Exit(0);
-}
-
-// SDL brings its own handler, which ends with status 1; libX11 is loaded
-// with SDL, and found at run time so that no build needs its headers.
-void catchDisplayLoss() {
-    using IOHandler = int (*)(void*);
-    using SetIOHandler = IOHandler (*)(IOHandler);
-    void* found = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
-    if (found) reinterpret_cast<SetIOHandler>(found)(displayLost);
 }
 
 }  // namespace
@@ -212,7 +204,7 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     windowBpp = bpp;
     windowFlags = flags & ~static_cast<Uint32>(SDL_FULLSCREEN);
     if (!openWindow(FIRST_SCALE, (flags & SDL_FULLSCREEN) != 0)) return nullptr;
-    catchDisplayLoss();
+    desktopWatchX11(windowGone, displayLost);
     const SDL_PixelFormat* f = window->format;
     canvas = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bpp, f->Rmask, f->Gmask, f->Bmask,
                                   f->Amask);

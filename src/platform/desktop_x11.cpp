@@ -1,0 +1,38 @@
+#include "platform/desktop_x11.h"
+
+#include <dlfcn.h>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+XErrorHandler sdlErrorHandler = nullptr;
+void (*onWindowGone)() = nullptr;
+void (*onDisplayLost)() = nullptr;
+
+int windowError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        onWindowGone();
+        return 0;
+    }
+    return sdlErrorHandler ? sdlErrorHandler(display, error) : 0;
+}
+
+int connectionError(Display*) {
+    onDisplayLost();
+    return 0;
+}
+
+}  // namespace
+
+void desktopWatchX11(void (*windowGone)(), void (*displayLost)()) {
+    onWindowGone = windowGone;
+    onDisplayLost = displayLost;
+    // libX11 comes loaded with SDL; looked up here, so nothing links it twice.
+    using SetError = XErrorHandler (*)(XErrorHandler);
+    using SetIOError = XIOErrorHandler (*)(XIOErrorHandler);
+    void* setError = dlsym(RTLD_DEFAULT, "XSetErrorHandler");
+    void* setIOError = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
+    if (setError) sdlErrorHandler = reinterpret_cast<SetError>(setError)(windowError);
+    if (setIOError) reinterpret_cast<SetIOError>(setIOError)(connectionError);
+}
