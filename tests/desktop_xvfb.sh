@@ -27,7 +27,7 @@ export DISPLAY
 
 # Starts the game; waits for its window and gives it the keyboard.
 start() {
-    SDL_AUDIODRIVER=dummy "$game" > "$dir/out" 2>&1 &
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" > "$dir/out" 2>&1 &
     pid=$!
     window=""
     for i in $(seq 100); do
