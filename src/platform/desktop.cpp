@@ -1,7 +1,7 @@
-// A Linux desktop: the button word comes from the keyboard and joystick 0
-// (desktop_input.cpp holds the key map, as the README shows it). The game draws on a
-// surface of its own size; each finished frame is shown scaled by a whole
-// factor (F1-F4, 2 at first; F11 toggles full screen).
+// A Linux desktop: the button word comes from the keyboard and joystick 0,
+// through desktop_input.cpp, which holds the key map the README shows. The
+// game draws on a surface of its own size; each finished frame is shown
+// scaled by a whole factor (F1-F4, 2 at first; F11 toggles full screen).
 #include "platform/desktop.h"
 
 #include <csignal>

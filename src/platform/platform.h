@@ -53,7 +53,7 @@ bool platformTracing();
 
 // Called when the audio device will not open. True when the build can play
 // on without sound: it has said so in one line and chosen a silent output,
-// and the game opens the audio once more. False ends the game as before.
+// and the game opens the audio once more. False: the game ends there.
 bool platformPlaySilently();
 
 // Video mode for the game's 320x240 screen. The surface returned is what the
