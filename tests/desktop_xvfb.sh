@@ -1,8 +1,8 @@
 #!/bin/sh
 # The desktop game on a virtual X display with real key presses: a 5 ms tap
-# of B opens the menu, a held Down walks to Quit and a tap of B leaves; and
-# the window manager's close request ends a second run at once. Status 77
-# (skipped) without Xvfb or xdotool.
+# of B opens the menu, a held Down walks to Quit and a tap of B leaves; the
+# window manager's close request ends a second run, and the window's
+# destruction a third, at once. Status 77 (skipped) without Xvfb or xdotool.
 set -u
 game=$1
 close=$2
@@ -70,4 +70,13 @@ start
 ended 10 || { echo "still running a second after the close request"; exit 1; }
 [ "$status" -eq 0 ] && [ "$(tail -n 1 "$dir/out")" = "Game exited normally" ] ||
     { echo "close: status $status"; cat "$dir/out"; exit 1; }
+
+# The window destroyed by another program while the menu stands still, so
+# that no drawing would find it gone.
+start
+tap b 0.05
+xdotool windowclose "$window"
+ended 10 || { echo "still running a second after the window was destroyed"; exit 1; }
+[ "$status" -eq 0 ] && [ "$(tail -n 1 "$dir/out")" = "Game exited normally" ] ||
+    { echo "destroyed window: status $status"; cat "$dir/out"; exit 1; }
 echo "ok"

@@ -144,10 +144,11 @@ void displayLost() {
 }  // namespace
 
 int desktopFilterEvent(const SDL_Event* event) {
-    if (event->type == SDL_QUIT) {
+    if (event->type == SDL_QUIT || desktopWindowDestroyed(event)) {
         quitAsked = 1;
         return 0;
     }
+    if (event->type == SDL_SYSWMEVENT) return 0;
     input.take(*event, now());
     return 1;
 }

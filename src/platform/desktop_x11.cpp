@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 XErrorHandler sdlErrorHandler = nullptr;
 void (*onWindowGone)() = nullptr;
 void (*onDisplayLost)() = nullptr;
+Window watchedWindow = 0;  // the top-level window, which SDL keeps for its whole life
 
 int windowError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
@@ -35,4 +38,17 @@ void desktopWatchX11(void (*windowGone)(), void (*displayLost)()) {
     void* setIOError = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
     if (setError) sdlErrorHandler = reinterpret_cast<SetError>(setError)(windowError);
     if (setIOError) reinterpret_cast<SetIOError>(setIOError)(connectionError);
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11) {
+        watchedWindow = info.info.x11.wmwindow;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+}
+
+bool desktopWindowDestroyed(const SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT || watchedWindow == 0 || !event->syswm.msg) return false;
+    const XEvent& x = event->syswm.msg->event.xevent;
+    return x.type == DestroyNotify && x.xdestroywindow.window == watchedWindow;
 }
