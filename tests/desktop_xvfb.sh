@@ -11,7 +11,9 @@ for tool in Xvfb xdotool; do
 done
 dir=$(mktemp -d)
 xvfb=""
+pid=""
 cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2> /dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
     rm -rf "$dir"
 }
@@ -47,10 +49,11 @@ ended() {
         sleep 0.1
     done
     if kill -0 "$pid" 2> /dev/null; then
-        kill "$pid"; wait "$pid"; return 1
+        kill "$pid"; wait "$pid"; pid=""; return 1
     fi
     wait "$pid"
     status=$?
+    pid=""
 }
 
 tap() {
