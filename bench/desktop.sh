@@ -53,8 +53,9 @@ sleep 2
 echo "title, 2x:        $(cpu)"
 press space      # title -> main menu
 press space      # Endless mode
-# Directions act every frame they are held: with both held the selection
-# settles on the second line, Start Game.
+# With both held the selection settles on the second line, Start Game: Up is
+# not tested on the first line, and every frame that repeats them goes up,
+# then down.
 xdotool keydown --delay 0 --window "$window" Down Up
 sleep 0.2
 xdotool keyup --delay 0 --window "$window" Down Up

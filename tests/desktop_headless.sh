@@ -1,26 +1,65 @@
 #!/bin/sh
-# The desktop game runs for a few seconds without a display or sound card,
-# prints its start-up trace, and neither it nor the simulator touches the
-# console's device files.
+# The desktop game runs for a few seconds without a display: quiet by default
+# and on without a sound card, with the console's trace when asked; its
+# command line; and neither it nor the simulator touches the console's
+# device files.
 set -u
 game=$1
 watch=$2
 sim=$3
+readme=${4:-README.md}
 log=$(mktemp)
 out=$(mktemp)
-trap 'rm -f "$log" "$out"' EXIT
+err=$(mktemp)
+trap 'rm -f "$log" "$out" "$err"' EXIT
+fail() { echo "$1"; cat "$out" "$err"; exit 1; }
+
 # The watch must be seen to work, or a preload that failed to load would pass.
 PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch "$sim" /dev/GPIO > /dev/null 2>&1
 grep -qx /dev/GPIO "$log" || { echo "the open watch saw nothing"; exit 1; }
 : > "$log"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch \
+
+# A default run, with an audio driver that finds no device.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch \
     timeout 3 "$game" > "$out" 2>&1
 status=$?
-if [ "$status" -ne 124 ]; then
-    echo "the game ended by itself with status $status"; cat "$out"; exit 1
-fi
-grep -q '^/dev/mem opened successfully - fd = ' "$out" || { echo "no register trace"; cat "$out"; exit 1; }
-grep -q '^mmap(0, 10000, 3, 1, [0-9A-F]*, C0000000) ... OK! (' "$out" || { echo "no mapping trace"; cat "$out"; exit 1; }
+[ "$status" -eq 124 ] || fail "the game ended by itself with status $status"
+grep -qx 'Pelmora' "$out" || fail "no banner"
+grep -q '^No audio device (.*): playing without sound$' "$out" || fail "no line for the silence"
+grep -q -e '^/dev/mem' -e '^mmap(' -e '^SDL_GetTicks' "$out" && fail "trace without --trace"
+# timeout's SIGTERM is a request to end, answered as the menu's Quit.
+[ "$(tail -n 1 "$out")" = "Game exited normally" ] || fail "no exit line after SIGTERM"
+
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch \
+    timeout 3 "$game" --trace > "$out" 2>&1
+grep -q '^/dev/mem opened successfully - fd = ' "$out" || fail "no register trace"
+grep -q '^mmap(0, 10000, 3, 1, [0-9A-F]*, C0000000) ... OK! (' "$out" || fail "no mapping trace"
+grep -q '^SDL_GetTicks(): [0-9]*  lastPress: 0  processed: [0-9]*$' "$out" || fail "no gate trace"
+
+# The command line; a wrong argument opens no window (there is no display).
+env -u DISPLAY "$game" --bogus > "$out" 2> "$err"
+status=$?
+[ "$status" -eq 2 ] || fail "a wrong argument gave status $status"
+[ -s "$out" ] && fail "a wrong argument printed on standard output"
+[ "$(cat "$err")" = "usage: pelmora [--trace | --help | --version]" ] || fail "not the usage line"
+env -u DISPLAY "$game" --version > "$out" 2> "$err" || fail "--version failed"
+grep -qx 'pelmora [0-9][0-9.]*' "$out" || fail "no version"
+env -u DISPLAY "$game" --help > "$out" 2> "$err" || fail "--help failed"
+# Every row of the README's key table, as "button: keyboard; pad".
+help=$(tr '\n' ' ' < "$out" | tr -s ' ')
+rows=$(sed -n '/^## Keys on the desktop/,/^## /p' "$readme" | sed -n '/^| Console button/,/^$/p' |
+       grep '^| ' | grep -v -e '^| Console button' -e '^|---')
+[ -n "$rows" ] || fail "no key table in $readme"
+echo "$rows" | while IFS= read -r row; do
+    line=$(echo "$row" | awk -F'|' '{
+        for (i = 2; i <= 4; ++i) { gsub(/^ +| +$/, "", $i) }
+        printf "%s: %s", $2, $3; if ($4 != "") printf "; %s", $4 }')
+    case "$help" in
+    *"$line"*) ;;
+    *) echo "--help lacks the README's row: $line"; exit 1 ;;
+    esac
+done || exit 1
+
 printf 'wait 2000\nhold B\nwait 300\nrelease all\nwait 300\n' |
     PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch "$sim" - > /dev/null 2>&1 || { echo "sim failed"; exit 1; }
 if [ -s "$log" ]; then

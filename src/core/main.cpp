@@ -38,6 +38,7 @@ uint32_t riseIntervalMs() { return 1000u / static_cast<uint32_t>(game.speed); }
 
 void mainLoopPass(LoopStamps& stamps) {
     platformBeginPass();
+    if (platformQuitRequested()) game.quitGame();
     game.pollEvents();
     game.stepAnimations();
     // The stamp is taken after drawing, so a frame period is its own cost
@@ -90,16 +91,24 @@ int gameMain() {
         std::perror("/dev/mem: open failed");
         return 0;
     }
-    std::printf("/dev/mem opened successfully - fd = %d\n", fd);
-    std::printf("mmap(%X, %X, %X, %X, %X, %X) ... ", 0u, REGISTER_BLOCK_LENGTH,
-                static_cast<unsigned>(PROT_READ_WRITE), static_cast<unsigned>(MAP_SHARED_FLAG),
-                static_cast<unsigned>(fd), REGISTER_BLOCK_PHYSICAL);
+    // Without the trace a failed mapping still shows the whole line.
+    bool tracing = platformTracing();
+    if (tracing) std::printf("/dev/mem opened successfully - fd = %d\n", fd);
+    char call[64];
+    std::snprintf(call, sizeof call, "mmap(%X, %X, %X, %X, %X, %X) ... ", 0u,
+                  REGISTER_BLOCK_LENGTH, static_cast<unsigned>(PROT_READ_WRITE),
+                  static_cast<unsigned>(MAP_SHARED_FLAG), static_cast<unsigned>(fd),
+                  REGISTER_BLOCK_PHYSICAL);
+    if (tracing) std::fputs(call, stdout);
     volatile void* block = platformMapRegisters(fd, REGISTER_BLOCK_LENGTH, REGISTER_BLOCK_PHYSICAL);
     if (!block) {
-        std::printf("failed. errno = %d\n", errno);
+        int error = errno;
+        if (!tracing) std::fputs(call, stdout);
+        std::printf("failed. errno = %d\n", error);
         return 0;
     }
-    std::printf("OK! (%X)\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)));
+    if (tracing)
+        std::printf("OK! (%X)\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)));
     std::fflush(stdout);
 
     setProcessorClock(block);

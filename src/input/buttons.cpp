@@ -113,7 +113,7 @@ bool ButtonDevice::gatedPress(Button button) {
     // A second read on purpose, not `now` again: "processed" is measured from
     // a fresh tick, and on a real clock the two can differ.
     uint32_t again = platformTicks();
-    printDiagnostic(now, lastPress, again - lastPress);
+    if (platformTracing()) printDiagnostic(now, lastPress, again - lastPress);
 
     if (static_cast<uint32_t>(platformTicks() - lastPress) <= GATE_MS - 1) return false;
     if (!state[button]) return false;

@@ -2,6 +2,7 @@
 // of the behaviour: gated buttons share one 200 ms gate, so the first one
 // tested wins.
 #include "core/game.h"
+#include "platform/platform.h"
 
 void Game::updateFrame() {
     int32_t current = mode;
@@ -73,6 +74,13 @@ void Game::globalInput() {
             playEffect(dingSound);
             frozen = !frozen;
         }
+    }
+    // The host's pause (a desktop window that lost focus) is START's, kept
+    // until a game runs to take it.
+    if (mode == MODE_PLAY && !frozen && !gameOver && !players[SHEET_COUNTDOWN].running &&
+        platformPauseRequested()) {
+        playEffect(dingSound);
+        frozen = 1;
     }
     if (buttons.isPressed(BTN_SELECT)) {
         if (mode == MODE_PLAY && frozen) {

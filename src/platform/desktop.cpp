@@ -1,9 +1,13 @@
-// A Linux desktop: the button word comes from the keyboard and joystick 0.
-// The key map lives only here (and in the README). The game draws on a
-// surface of its own size; each finished frame is shown scaled by a whole
-// factor (F1-F4, 2 at first; F11 toggles full screen).
+// A Linux desktop: the button word comes from the keyboard and joystick 0,
+// through desktop_input.cpp, which holds the key map the README shows. The
+// game draws on a surface of its own size; each finished frame is shown
+// scaled by a whole factor (F1-F4, 2 at first; F11 toggles full screen).
+#include "platform/desktop.h"
+
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -11,42 +15,22 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
-#include "input/buttons.h"
+#include "platform/desktop_input.h"
+#include "platform/desktop_x11.h"
 #include "platform/platform.h"
 #include "platform/standin_registers.h"
 
 namespace {
 
-struct KeyBit {
-    SDLKey key;
-    int bit;
-};
+DesktopInput input;
+volatile std::sig_atomic_t quitAsked = 0;  // set from SDL's signal handler too
+bool tracing = false;
+uint32_t (*testClock)() = nullptr;
 
-const KeyBit KEY_MAP[] = {
-    {SDLK_UP, BIT_UP},           {SDLK_DOWN, BIT_DOWN},         {SDLK_LEFT, BIT_LEFT},
-    {SDLK_RIGHT, BIT_RIGHT},     {SDLK_KP8, BIT_UP},            {SDLK_KP2, BIT_DOWN},
-    {SDLK_KP4, BIT_LEFT},        {SDLK_KP6, BIT_RIGHT},         {SDLK_KP7, BIT_UPLEFT},
-    {SDLK_KP9, BIT_UPRIGHT},     {SDLK_KP1, BIT_DOWNLEFT},      {SDLK_KP3, BIT_DOWNRIGHT},
-    {SDLK_SPACE, BIT_B},         {SDLK_z, BIT_B},               {SDLK_x, BIT_A},
-    {SDLK_c, BIT_X},             {SDLK_v, BIT_Y},               {SDLK_a, BIT_L},
-    {SDLK_PAGEUP, BIT_L},        {SDLK_s, BIT_R},               {SDLK_PAGEDOWN, BIT_R},
-    {SDLK_RETURN, BIT_START},    {SDLK_KP_ENTER, BIT_START},    {SDLK_ESCAPE, BIT_SELECT},
-    {SDLK_BACKSPACE, BIT_SELECT}, {SDLK_PLUS, BIT_VOLUP},       {SDLK_EQUALS, BIT_VOLUP},
-    {SDLK_KP_PLUS, BIT_VOLUP},   {SDLK_MINUS, BIT_VOLDOWN},     {SDLK_KP_MINUS, BIT_VOLDOWN},
-};
-
-// Joystick buttons in the usual order of Linux pads: south, east, west,
-// north, shoulders, back, start.
-const int JOY_BUTTON_BITS[] = {BIT_B, BIT_A, BIT_Y, BIT_X, BIT_L, BIT_R, BIT_SELECT, BIT_START};
-const Sint16 AXIS_DEAD_ZONE = 16000;
 const int BUTTON_HANDLE = 0;
-
 const long NAP_NS = 250000;  // the idle loop's last millisecond, in steps of this
 
 const int FIRST_SCALE = 2;
-const SDLKey SCALE_KEYS[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4};  // 1x to 4x
-const SDLKey FULL_SCREEN_KEY = SDLK_F11;
-const int WINDOW_KEY_COUNT = 5;  // the scale keys, then the full-screen key
 
 SDL_Surface* canvas = nullptr;  // what the game draws on
 SDL_Surface* window = nullptr;  // the real window, `scale` times larger
@@ -55,7 +39,6 @@ int gameWidth = 0, gameHeight = 0;
 int windowBpp = 0;
 Uint32 windowFlags = 0;  // as the game asked, without SDL_FULLSCREEN
 bool fullScreen = false;
-bool windowKeyWasDown[WINDOW_KEY_COUNT] = {};
 std::vector<Uint8> shown;  // the canvas as last shown; empty when the window has lost it
 
 // Each pixel becomes a factor x factor square; a larger window (full screen)
@@ -129,52 +112,54 @@ void toggleFullScreen() {
     changeWindow(scale, !fullScreen);
 }
 
-void readWindowKeys(const Uint8* keys) {
-    for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
-        SDLKey key = i < 4 ? SCALE_KEYS[i] : FULL_SCREEN_KEY;
-        bool down = keys[key] != 0;
-        bool pressed = down && !windowKeyWasDown[i];
-        windowKeyWasDown[i] = down;
-        if (!pressed || !canvas) continue;
-        if (i < 4) {
-            if (i + 1 != scale) changeWindow(i + 1, fullScreen);
-        } else {
-            toggleFullScreen();
-        }
+void applyWindowKey(int key) {
+    if (!canvas) return;
+    if (key == WINDOW_KEY_FULL_SCREEN) {
+        toggleFullScreen();
+    } else {
+        int factor = key - WINDOW_KEY_SCALE_1 + 1;
+        if (factor != scale) changeWindow(factor, fullScreen);
     }
 }
 
-uint32_t joystickWord() {
-    if (SDL_NumJoysticks() < 1) return 0;
-    SDL_Joystick* pad = SDL_JoystickOpened(0) ? SDL_JoystickOpen(0) : nullptr;
-    if (!pad) return 0;
-    SDL_JoystickClose(pad);  // SDL counts opens; the Game holds its own
-    uint32_t word = 0;
-    int buttons = SDL_JoystickNumButtons(pad);
-    for (int i = 0; i < buttons && i < 8; ++i)
-        if (SDL_JoystickGetButton(pad, i)) word |= 1u << JOY_BUTTON_BITS[i];
-    if (SDL_JoystickNumAxes(pad) >= 2) {
-        Sint16 x = SDL_JoystickGetAxis(pad, 0), y = SDL_JoystickGetAxis(pad, 1);
-        if (x < -AXIS_DEAD_ZONE) word |= 1u << BIT_LEFT;
-        if (x > AXIS_DEAD_ZONE) word |= 1u << BIT_RIGHT;
-        if (y < -AXIS_DEAD_ZONE) word |= 1u << BIT_UP;
-        if (y > AXIS_DEAD_ZONE) word |= 1u << BIT_DOWN;
+uint32_t now() { return testClock ? testClock() : SDL_GetTicks(); }
+
+// Sees every event as SDL queues it, so that a press and release between two
+// reads of the buttons still counts. The game drains the queue unread.
+int SDLCALL filterEvent(const SDL_Event* event) { return desktopFilterEvent(event); }
+
+void windowGone() { quitAsked = 1; }
+
+// Xlib ends the process once this returns, so the game leaves here, as Quit
+// does. Its teardown may touch the display again and come back.
+void displayLost() {
+    static bool leaving = false;
+    if (!leaving) {
+        leaving = true;
+        Game::quitGame();
     }
-    if (SDL_JoystickNumHats(pad) >= 1) {
-        Uint8 hat = SDL_JoystickGetHat(pad, 0);
-        if (hat & SDL_HAT_UP) word |= 1u << BIT_UP;
-        if (hat & SDL_HAT_DOWN) word |= 1u << BIT_DOWN;
-        if (hat & SDL_HAT_LEFT) word |= 1u << BIT_LEFT;
-        if (hat & SDL_HAT_RIGHT) word |= 1u << BIT_RIGHT;
-    }
-    return word;
+    std::_Exit(0);
 }
 
 }  // namespace
 
+int desktopFilterEvent(const SDL_Event* event) {
+    if (event->type == SDL_QUIT || desktopWindowDestroyed(event)) {
+        quitAsked = 1;
+        return 0;
+    }
+    if (event->type == SDL_SYSWMEVENT) return 0;
+    input.take(*event, now());
+    return 1;
+}
+
+void desktopSetTrace(bool on) { tracing = on; }
+
+void desktopUseClock(uint32_t (*clock)()) { testClock = clock; }
+
 void platformStartup() {}
 
-uint32_t platformTicks() { return SDL_GetTicks(); }
+uint32_t platformTicks() { return now(); }
 
 long platformCalendarSeconds() { return static_cast<long>(std::time(nullptr)); }
 
@@ -183,12 +168,8 @@ int platformOpenButtons() { return BUTTON_HANDLE; }
 void platformReadButtons(int, uint32_t* word) {
     // Pumped here, the keys are as of now, however long the last pass idled.
     SDL_PumpEvents();
-    const Uint8* keys = SDL_GetKeyState(nullptr);
-    readWindowKeys(keys);
-    uint32_t fresh = 0;
-    for (const KeyBit& entry : KEY_MAP)
-        if (keys[entry.key]) fresh |= 1u << entry.bit;
-    *word = fresh | joystickWord();
+    for (int key; (key = input.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
+    *word = input.word(now());
 }
 
 int platformOpenRegisters() { return standinOpenRegisters(); }
@@ -199,17 +180,32 @@ volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
 
 void platformStartLauncher() {}
 
+bool platformQuitRequested() { return quitAsked != 0; }
+
+bool platformPauseRequested() { return input.takePauseRequest(); }
+
+bool platformTracing() { return tracing; }
+
+bool platformPlaySilently() {
+    std::printf("No audio device (%s): playing without sound\n", SDL_GetError());
+    std::fflush(stdout);
+    // SDL counts audio as started even when it found no driver.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
+}
+
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
-    // SDL turns SIGINT and SIGTERM into quit events, which the game ignores;
-    // give them back so Ctrl-C and kill end a desktop run.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // SDL has turned SIGINT and SIGTERM into quit requests, which now end
+    // the game as Quit does.
+    SDL_SetEventFilter(filterEvent);
     SDL_WM_SetCaption("Pelmora", "Pelmora");
     gameWidth = width;
     gameHeight = height;
     windowBpp = bpp;
     windowFlags = flags & ~static_cast<Uint32>(SDL_FULLSCREEN);
     if (!openWindow(FIRST_SCALE, (flags & SDL_FULLSCREEN) != 0)) return nullptr;
+    desktopWatchX11(windowGone, displayLost);
     const SDL_PixelFormat* f = window->format;
     canvas = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bpp, f->Rmask, f->Gmask, f->Bmask,
                                   f->Amask);
@@ -221,6 +217,7 @@ void platformPresent(SDL_Surface* screen) { show(screen); }
 void platformBeginPass() {}
 
 void platformIdle(const LoopStamps& stamps) {
+    if (testClock) return;
     // Sleeps until a millisecond before the next step is due, then naps
     // briefly, so that the step starts well within a millisecond of its time.
     uint32_t wait = msUntilNextStep(stamps);
@@ -234,7 +231,5 @@ void platformIdle(const LoopStamps& stamps) {
 
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
-void platformNoteLogicFrame() {}
+void platformNoteLogicFrame() { input.logicFrameDone(); }
 void platformNoteRiseTick() {}
-
-int main() { return gameMain(); }

@@ -40,6 +40,11 @@ void platformStartLauncher() {
     execl(handheldPaths.launcher, handheldPaths.launcher, static_cast<char*>(nullptr));
 }
 
+bool platformQuitRequested() { return false; }
+bool platformPauseRequested() { return false; }
+bool platformTracing() { return true; }
+bool platformPlaySilently() { return false; }
+
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     return SDL_SetVideoMode(width, height, bpp, flags);
 }

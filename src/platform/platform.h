@@ -37,6 +37,25 @@ volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physica
 // Hands the console back to its launcher. Returns only if that failed.
 void platformStartLauncher();
 
+// True once the host has asked the game to end: a signal, or a closed
+// window. The main loop then leaves as the main menu's Quit does.
+bool platformQuitRequested();
+
+// True when the host wants a running game paused as START pauses it (the
+// desktop's window lost focus). Asking takes the request, so the game asks
+// only while a game runs. The console and the simulator never want it.
+bool platformPauseRequested();
+
+// True when the console's full trace goes to standard output: the register
+// block's lines and the line of every gated button test. The console and
+// the simulator always print it; the desktop only when asked to.
+bool platformTracing();
+
+// Called when the audio device will not open. True when the build can play
+// on without sound: it has said so in one line and chosen a silent output,
+// and the game opens the audio once more. False: the game ends there.
+bool platformPlaySilently();
+
 // Video mode for the game's 320x240 screen. The surface returned is what the
 // game draws on; platformPresent shows it.
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags);

@@ -362,6 +362,11 @@ volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
 
 void platformStartLauncher() {}
 
+bool platformQuitRequested() { return false; }
+bool platformPauseRequested() { return false; }
+bool platformTracing() { return true; }
+bool platformPlaySilently() { return false; }
+
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL turns SIGINT and SIGTERM into quit events, which the game ignores;
     // give them back so Ctrl-C and kill end a desktop run.

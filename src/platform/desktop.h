@@ -1,0 +1,20 @@
+// The desktop layer's own calls, beyond the platform seam: for its main()
+// and for its tests.
+#ifndef PELMORA_DESKTOP_H
+#define PELMORA_DESKTOP_H
+
+#include <cstdint>
+
+#include <SDL/SDL_events.h>
+
+// What the layer does with each event SDL queues (its event filter):
+// answers whether the event stays in the queue.
+int desktopFilterEvent(const SDL_Event* event);
+
+// The console's full trace on standard output (pelmora --trace).
+void desktopSetTrace(bool on);
+
+// For the tests: platformTicks answers this clock and platformIdle never sleeps.
+void desktopUseClock(uint32_t (*clock)());
+
+#endif

@@ -1,0 +1,162 @@
+#include "platform/desktop_input.h"
+
+#include <cstring>
+
+#include "input/buttons.h"
+
+namespace {
+
+struct KeyBit {
+    SDLKey key;
+    int bit;
+};
+
+// Where a key bears a button's name, that key presses the button.
+const KeyBit KEY_MAP[] = {
+    {SDLK_UP, BIT_UP},          {SDLK_DOWN, BIT_DOWN},         {SDLK_LEFT, BIT_LEFT},
+    {SDLK_RIGHT, BIT_RIGHT},    {SDLK_KP8, BIT_UP},            {SDLK_KP2, BIT_DOWN},
+    {SDLK_KP4, BIT_LEFT},       {SDLK_KP6, BIT_RIGHT},         {SDLK_KP7, BIT_UPLEFT},
+    {SDLK_KP9, BIT_UPRIGHT},    {SDLK_KP1, BIT_DOWNLEFT},      {SDLK_KP3, BIT_DOWNRIGHT},
+    {SDLK_b, BIT_B},            {SDLK_SPACE, BIT_B},           {SDLK_a, BIT_A},
+    {SDLK_x, BIT_X},            {SDLK_y, BIT_Y},               {SDLK_l, BIT_L},
+    {SDLK_PAGEUP, BIT_L},       {SDLK_r, BIT_R},               {SDLK_PAGEDOWN, BIT_R},
+    {SDLK_RETURN, BIT_START},   {SDLK_KP_ENTER, BIT_START},    {SDLK_ESCAPE, BIT_SELECT},
+    {SDLK_BACKSPACE, BIT_SELECT}, {SDLK_PLUS, BIT_VOLUP},      {SDLK_EQUALS, BIT_VOLUP},
+    {SDLK_KP_PLUS, BIT_VOLUP},  {SDLK_MINUS, BIT_VOLDOWN},     {SDLK_KP_MINUS, BIT_VOLDOWN},
+};
+
+const SDLKey SCALE_KEYS[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4};  // 1x to 4x
+const SDLKey FULL_SCREEN_KEY = SDLK_F11;
+
+// Pad buttons in the usual order of Linux pads: south, east, west, north,
+// shoulders, back, start.
+const int PAD_BUTTON_BITS[] = {BIT_B, BIT_A, BIT_Y, BIT_X, BIT_L, BIT_R, BIT_SELECT, BIT_START};
+const int PAD = 0;  // only joystick 0 is read
+const int16_t AXIS_DEAD_ZONE = 16000;
+
+const uint32_t DIRECTIONS = (1u << BIT_UP) | (1u << BIT_UPLEFT) | (1u << BIT_LEFT) |
+                            (1u << BIT_DOWNLEFT) | (1u << BIT_DOWN) | (1u << BIT_DOWNRIGHT) |
+                            (1u << BIT_RIGHT) | (1u << BIT_UPRIGHT);
+
+uint32_t hatBits(Uint8 hat) {
+    uint32_t word = 0;
+    if (hat & SDL_HAT_UP) word |= 1u << BIT_UP;
+    if (hat & SDL_HAT_DOWN) word |= 1u << BIT_DOWN;
+    if (hat & SDL_HAT_LEFT) word |= 1u << BIT_LEFT;
+    if (hat & SDL_HAT_RIGHT) word |= 1u << BIT_RIGHT;
+    return word;
+}
+
+uint32_t axisBits(int16_t x, int16_t y) {
+    uint32_t word = 0;
+    if (x < -AXIS_DEAD_ZONE) word |= 1u << BIT_LEFT;
+    if (x > AXIS_DEAD_ZONE) word |= 1u << BIT_RIGHT;
+    if (y < -AXIS_DEAD_ZONE) word |= 1u << BIT_UP;
+    if (y > AXIS_DEAD_ZONE) word |= 1u << BIT_DOWN;
+    return word;
+}
+
+int windowKeyOf(SDLKey key) {
+    for (int i = 0; i < 4; ++i)
+        if (key == SCALE_KEYS[i]) return WINDOW_KEY_SCALE_1 + i;
+    return key == FULL_SCREEN_KEY ? WINDOW_KEY_FULL_SCREEN : WINDOW_KEY_NONE;
+}
+
+}  // namespace
+
+int keyBit(SDLKey key) {
+    for (const KeyBit& entry : KEY_MAP)
+        if (entry.key == key) return entry.bit;
+    return -1;
+}
+
+void DesktopInput::take(const SDL_Event& event, uint32_t now) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        SDLKey key = event.key.keysym.sym;
+        if (key < 0 || key >= KEY_COUNT) break;
+        bool down = event.type == SDL_KEYDOWN;
+        int windowKey = windowKeyOf(key);
+        if (down && !keyDown[key] && windowKey != WINDOW_KEY_NONE &&
+            windowKeyCount < WINDOW_QUEUE)
+            windowKeys[windowKeyCount++] = windowKey;
+        keyDown[key] = down;
+        break;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (event.jbutton.which == PAD && event.jbutton.button < PAD_BUTTONS)
+            padButtonDown[event.jbutton.button] = event.type == SDL_JOYBUTTONDOWN;
+        break;
+    case SDL_JOYHATMOTION:
+        if (event.jhat.which == PAD && event.jhat.hat == 0) hatWord = hatBits(event.jhat.value);
+        break;
+    case SDL_JOYAXISMOTION:
+        if (event.jaxis.which != PAD) break;
+        if (event.jaxis.axis == 0) axisX = event.jaxis.value;
+        if (event.jaxis.axis == 1) axisY = event.jaxis.value;
+        break;
+    case SDL_ACTIVEEVENT:
+        if (!(event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) break;
+        if (event.active.gain) {
+            if (event.active.state & SDL_APPINPUTFOCUS) pauseWanted = false;
+        } else {
+            pauseWanted = true;
+            // Keys let go elsewhere send no key-up here.
+            releaseKeyboard(now);
+        }
+        break;
+    default:
+        break;
+    }
+    update(now);
+}
+
+void DesktopInput::releaseKeyboard(uint32_t now) {
+    std::memset(keyDown, 0, sizeof keyDown);
+    update(now);
+}
+
+void DesktopInput::update(uint32_t now) {
+    uint32_t fresh = hatWord | axisBits(axisX, axisY);
+    for (int i = 0; i < PAD_BUTTONS; ++i)
+        if (padButtonDown[i]) fresh |= 1u << PAD_BUTTON_BITS[i];
+    for (const KeyBit& entry : KEY_MAP)
+        if (keyDown[entry.key]) fresh |= 1u << entry.bit;
+    uint32_t pressed = fresh & ~held;
+    for (int bit = 0; bit < WORD_BITS; ++bit)
+        if (pressed & (1u << bit)) pressedAt[bit] = now;
+    pending |= pressed;
+    pendingShown &= ~pressed;  // a new press waits for a frame of its own
+    held = fresh;
+}
+
+uint32_t DesktopInput::word(uint32_t now) {
+    uint32_t shown = pending | (held & ~DIRECTIONS);
+    for (int bit = 0; bit < WORD_BITS; ++bit) {
+        uint32_t mask = 1u << bit;
+        if ((held & DIRECTIONS & mask) && now - pressedAt[bit] >= REPEAT_DELAY_MS) shown |= mask;
+    }
+    pendingShown = pending;
+    return shown;
+}
+
+void DesktopInput::logicFrameDone() {
+    pending &= ~pendingShown;
+    pendingShown = 0;
+}
+
+bool DesktopInput::takePauseRequest() {
+    bool wanted = pauseWanted;
+    pauseWanted = false;
+    return wanted;
+}
+
+int DesktopInput::takeWindowKey() {
+    if (windowKeyCount == 0) return WINDOW_KEY_NONE;
+    int key = windowKeys[0];
+    --windowKeyCount;
+    for (int i = 0; i < windowKeyCount; ++i) windowKeys[i] = windowKeys[i + 1];
+    return key;
+}

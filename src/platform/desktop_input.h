@@ -1,0 +1,70 @@
+// The desktop's keyboard and pad turned into the console's button word.
+// Nothing here talks to SDL: events and times go in, the word comes out, so
+// the tests drive it with made-up events on a clock of their own.
+//
+// A key-down always reaches at least one logic frame, however short the
+// press. A direction acts once at once; held past REPEAT_DELAY_MS it is
+// shown on every frame, as the console's pad is. The other buttons are shown
+// while held, and the game's 200 ms gate paces them as on the console.
+#ifndef PELMORA_DESKTOP_INPUT_H
+#define PELMORA_DESKTOP_INPUT_H
+
+#include <cstdint>
+
+#include <SDL/SDL_events.h>
+
+const uint32_t REPEAT_DELAY_MS = 170;
+
+// Keys that act on the window rather than the game.
+enum WindowKey : int {
+    WINDOW_KEY_NONE = 0,
+    WINDOW_KEY_SCALE_1 = 1,  // up to WINDOW_KEY_SCALE_1 + 3 for 4x
+    WINDOW_KEY_FULL_SCREEN = 5,
+};
+
+// The button bit a key presses, or -1.
+int keyBit(SDLKey key);
+
+class DesktopInput {
+public:
+    constexpr DesktopInput() = default;
+
+    // One event, as it happened at `now` (ms).
+    void take(const SDL_Event& event, uint32_t now);
+    // The word for this pass of the main loop.
+    uint32_t word(uint32_t now);
+    // The last word answered was read by a logic frame.
+    void logicFrameDone();
+
+    // True once per loss of focus, until focus comes back.
+    bool takePauseRequest();
+    // The oldest window key pressed and not yet taken, or WINDOW_KEY_NONE.
+    int takeWindowKey();
+
+private:
+    static const int KEY_COUNT = SDLK_LAST;
+    static const int PAD_BUTTONS = 8;
+    static const int WORD_BITS = 18;
+    static const int WINDOW_QUEUE = 8;
+
+    void update(uint32_t now);
+    void releaseKeyboard(uint32_t now);
+
+    // All zero, so a DesktopInput at namespace scope is ready before any
+    // static construction runs.
+    bool keyDown[KEY_COUNT] = {};
+    bool padButtonDown[PAD_BUTTONS] = {};
+    uint32_t hatWord = 0;
+    int16_t axisX = 0, axisY = 0;
+
+    uint32_t held = 0;          // bits held by any key or pad contact
+    uint32_t pending = 0;       // pressed and not yet read by a logic frame
+    uint32_t pendingShown = 0;  // pending bits in the last word answered
+    uint32_t pressedAt[WORD_BITS] = {};
+
+    bool pauseWanted = false;
+    int windowKeys[WINDOW_QUEUE] = {};
+    int windowKeyCount = 0;
+};
+
+#endif

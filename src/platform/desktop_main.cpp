@@ -1,0 +1,34 @@
+// The desktop program's entry. Its command line is read before any static
+// object is built, so --help, --version and a wrong argument open no window.
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/game.h"
+#include "platform/desktop.h"
+#include "platform/desktop_options.h"
+
+namespace {
+
+// glibc hands init functions the command line; priority 101 runs this one
+// before the Game's construction.
+__attribute__((constructor(101))) void readCommandLine(int argc, char** argv, char**) {
+    DesktopOptions options = parseDesktopArguments(argc, argv);
+    switch (options.action) {
+    case DESKTOP_HELP:
+        std::fputs(DESKTOP_HELP_TEXT, stdout);
+        std::exit(0);
+    case DESKTOP_VERSION:
+        std::fputs(DESKTOP_VERSION_LINE, stdout);
+        std::exit(0);
+    case DESKTOP_USAGE:
+        std::fputs(DESKTOP_USAGE_LINE, stderr);
+        std::exit(2);
+    case DESKTOP_RUN:
+        break;
+    }
+    desktopSetTrace(options.trace);
+}
+
+}  // namespace
+
+int main() { return gameMain(); }

@@ -1,0 +1,18 @@
+// The desktop program's command line: `pelmora [--trace | --help | --version]`.
+#ifndef PELMORA_DESKTOP_OPTIONS_H
+#define PELMORA_DESKTOP_OPTIONS_H
+
+enum DesktopAction { DESKTOP_RUN, DESKTOP_HELP, DESKTOP_VERSION, DESKTOP_USAGE };
+
+struct DesktopOptions {
+    DesktopAction action = DESKTOP_RUN;
+    bool trace = false;  // the console's full trace on standard output
+};
+
+DesktopOptions parseDesktopArguments(int argc, const char* const* argv);
+
+extern const char DESKTOP_USAGE_LINE[];  // to standard error, with status 2
+extern const char DESKTOP_HELP_TEXT[];   // the options and the key map
+extern const char DESKTOP_VERSION_LINE[];
+
+#endif

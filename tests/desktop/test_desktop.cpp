@@ -1,0 +1,404 @@
+// The desktop layer: key map, taps, repeat, focus, quit and the command line,
+// driven by made-up SDL events on a clock of the test's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "platform/desktop.h"
+#include "platform/desktop_input.h"
+#include "platform/desktop_options.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Before the Game's construction: no window, no sound card.
+__attribute__((constructor(101))) void headless() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+SDL_Event keyEvent(SDLKey key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event focusEvent(bool gain, Uint8 state = SDL_APPINPUTFOCUS) {
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = gain;
+    event.active.state = state;
+    return event;
+}
+
+SDL_Event padButton(int button, bool down, int which = 0) {
+    SDL_Event event{};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.which = static_cast<Uint8>(which);
+    event.jbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
+SDL_Event padHat(Uint8 value) {
+    SDL_Event event{};
+    event.type = SDL_JOYHATMOTION;
+    event.jhat.value = value;
+    return event;
+}
+
+SDL_Event padAxis(int axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_JOYAXISMOTION;
+    event.jaxis.axis = static_cast<Uint8>(axis);
+    event.jaxis.value = value;
+    return event;
+}
+
+uint32_t bitOf(int bit) { return 1u << bit; }
+
+struct Timed {
+    uint32_t at;
+    SDL_Event event;
+    bool afterRead;  // lands in the pass's second pump, after the word was read
+};
+
+// Passes one per millisecond from 0 to `until`, with the game's cadence: a
+// logic frame once more than 15 ms have passed since the last. Answers the
+// frames whose word held `bit`.
+std::vector<uint32_t> framesWith(const std::vector<Timed>& events, uint32_t until, int bit) {
+    DesktopInput input;
+    std::vector<uint32_t> frames;
+    uint32_t lastFrame = 0;
+    for (uint32_t now = 0; now <= until; ++now) {
+        for (const Timed& e : events)
+            if (e.at == now && !e.afterRead) input.take(e.event, now);
+        uint32_t word = input.word(now);
+        for (const Timed& e : events)
+            if (e.at == now && e.afterRead) input.take(e.event, now);
+        if (now - lastFrame > 15) {
+            if (word & bitOf(bit)) frames.push_back(now);
+            lastFrame = now;
+            input.logicFrameDone();
+        }
+    }
+    return frames;
+}
+
+std::vector<uint32_t> every16(uint32_t from, uint32_t to) {
+    std::vector<uint32_t> frames;
+    for (uint32_t t = from; t <= to; t += 16) frames.push_back(t);
+    return frames;
+}
+
+TEST(DesktopKeys, EachButtonOnItsNamedKeyAndItsAlternatives) {
+    struct {
+        SDLKey key;
+        int bit;
+    } map[] = {
+        {SDLK_UP, BIT_UP},         {SDLK_DOWN, BIT_DOWN},       {SDLK_LEFT, BIT_LEFT},
+        {SDLK_RIGHT, BIT_RIGHT},   {SDLK_KP8, BIT_UP},          {SDLK_KP2, BIT_DOWN},
+        {SDLK_KP4, BIT_LEFT},      {SDLK_KP6, BIT_RIGHT},       {SDLK_KP7, BIT_UPLEFT},
+        {SDLK_KP9, BIT_UPRIGHT},   {SDLK_KP1, BIT_DOWNLEFT},    {SDLK_KP3, BIT_DOWNRIGHT},
+        {SDLK_b, BIT_B},           {SDLK_SPACE, BIT_B},         {SDLK_a, BIT_A},
+        {SDLK_x, BIT_X},           {SDLK_y, BIT_Y},             {SDLK_l, BIT_L},
+        {SDLK_PAGEUP, BIT_L},      {SDLK_r, BIT_R},             {SDLK_PAGEDOWN, BIT_R},
+        {SDLK_RETURN, BIT_START},  {SDLK_KP_ENTER, BIT_START},  {SDLK_ESCAPE, BIT_SELECT},
+        {SDLK_BACKSPACE, BIT_SELECT}, {SDLK_PLUS, BIT_VOLUP},   {SDLK_EQUALS, BIT_VOLUP},
+        {SDLK_KP_PLUS, BIT_VOLUP}, {SDLK_MINUS, BIT_VOLDOWN},   {SDLK_KP_MINUS, BIT_VOLDOWN},
+        // The old letters press nothing now; the window keys are not buttons.
+        {SDLK_z, -1},              {SDLK_c, -1},                {SDLK_v, -1},
+        {SDLK_s, -1},              {SDLK_F1, -1},               {SDLK_F11, -1},
+    };
+    for (const auto& entry : map) EXPECT_EQ(keyBit(entry.key), entry.bit) << "key " << entry.key;
+}
+
+TEST(DesktopKeys, EveryPressReachesOneFrameAndDirectionsRepeatAfterTheDelay) {
+    struct {
+        const char* what;
+        SDLKey key;
+        int bit;
+        uint32_t down, up;
+        bool afterRead;
+        std::vector<uint32_t> frames;
+    } cases[] = {
+        {"down and up within one pass", SDLK_DOWN, BIT_DOWN, 100, 100, false, {112}},
+        {"a tap between the read and the frame", SDLK_DOWN, BIT_DOWN, 112, 112, true, {128}},
+        {"a 100 ms tap is one step", SDLK_DOWN, BIT_DOWN, 100, 200, false, {112}},
+        {"released just before the delay", SDLK_RIGHT, BIT_RIGHT, 100, 269, false, {112}},
+        {"a keypad diagonal too", SDLK_KP7, BIT_UPLEFT, 100, 200, false, {112}},
+        {"B within one pass", SDLK_b, BIT_B, 100, 100, false, {112}},
+        {"B held is shown while held", SDLK_SPACE, BIT_B, 100, 150, false, {112, 128, 144}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Timed> events = {{c.down, keyEvent(c.key, true), c.afterRead},
+                                     {c.up, keyEvent(c.key, false), c.afterRead}};
+        EXPECT_EQ(framesWith(events, 600, c.bit), c.frames) << c.what;
+    }
+
+    // Held 400 ms: one step at once, then one per frame from 170 ms on.
+    std::vector<uint32_t> held = {112};
+    for (uint32_t t : every16(272, 496)) held.push_back(t);
+    EXPECT_EQ(framesWith({{100, keyEvent(SDLK_DOWN, true), false},
+                          {500, keyEvent(SDLK_DOWN, false), false}},
+                         600, BIT_DOWN),
+              held);
+}
+
+TEST(DesktopKeys, TwoKeysOfOneButtonAndARepressWithinAPass) {
+    // Space let go while B is still down: one press, held throughout.
+    EXPECT_EQ(framesWith({{100, keyEvent(SDLK_b, true), false},
+                          {104, keyEvent(SDLK_SPACE, true), false},
+                          {120, keyEvent(SDLK_SPACE, false), false},
+                          {150, keyEvent(SDLK_b, false), false}},
+                         300, BIT_B),
+              (std::vector<uint32_t>{112, 128, 144}));
+    // Down, up, down again after the read: the second press gets its own frame.
+    EXPECT_EQ(framesWith({{110, keyEvent(SDLK_UP, true), false},
+                          {111, keyEvent(SDLK_UP, false), false},
+                          {112, keyEvent(SDLK_UP, true), true},
+                          {113, keyEvent(SDLK_UP, false), false}},
+                         300, BIT_UP),
+              (std::vector<uint32_t>{112, 128}));
+}
+
+TEST(DesktopKeys, PadButtonsHatAndStickLikeTheKeyboard) {
+    EXPECT_EQ(framesWith({{100, padButton(0, true), false}, {100, padButton(0, false), false}},
+                         300, BIT_B),
+              (std::vector<uint32_t>{112}));
+    EXPECT_EQ(framesWith({{100, padButton(7, true), false}}, 140, BIT_START),
+              (std::vector<uint32_t>{112, 128}));
+    EXPECT_TRUE(framesWith({{100, padButton(0, true, 1), false}}, 300, BIT_B).empty())
+        << "only joystick 0 counts";
+
+    std::vector<uint32_t> held = {112};
+    for (uint32_t t : every16(272, 400)) held.push_back(t);
+    EXPECT_EQ(framesWith({{100, padHat(SDL_HAT_RIGHTUP), false}}, 400, BIT_RIGHT), held);
+    EXPECT_EQ(framesWith({{100, padHat(SDL_HAT_RIGHTUP), false}}, 400, BIT_UP), held);
+    EXPECT_EQ(framesWith({{100, padAxis(0, -20000), false}, {150, padAxis(0, -100), false}},
+                         400, BIT_LEFT),
+              (std::vector<uint32_t>{112}));
+    EXPECT_TRUE(framesWith({{100, padAxis(1, 15000), false}}, 400, BIT_DOWN).empty())
+        << "inside the dead zone";
+}
+
+TEST(DesktopKeys, FocusLossReleasesKeysAndAsksOnceForAPause) {
+    // A key let go in another window sends no key-up here.
+    EXPECT_EQ(framesWith({{100, keyEvent(SDLK_RETURN, true), false},
+                          {130, focusEvent(false), false}},
+                         300, BIT_START),
+              (std::vector<uint32_t>{112, 128}));
+
+    DesktopInput input;
+    EXPECT_FALSE(input.takePauseRequest());
+    input.take(focusEvent(false), 10);
+    EXPECT_TRUE(input.takePauseRequest());
+    EXPECT_FALSE(input.takePauseRequest()) << "one pause per loss";
+    input.take(focusEvent(false, SDL_APPACTIVE), 20);  // iconified
+    input.take(focusEvent(true), 30);
+    EXPECT_FALSE(input.takePauseRequest()) << "focus back before the game could take it";
+    input.take(focusEvent(false, SDL_APPMOUSEFOCUS), 40);
+    EXPECT_FALSE(input.takePauseRequest()) << "the mouse leaving is no loss of focus";
+}
+
+TEST(DesktopKeys, WindowKeysQueueOnePerPress) {
+    DesktopInput input;
+    input.take(keyEvent(SDLK_F3, true), 1);
+    input.take(keyEvent(SDLK_F3, true), 2);  // a repeat without a key-up
+    input.take(keyEvent(SDLK_F3, false), 3);
+    input.take(keyEvent(SDLK_F11, true), 4);
+    EXPECT_EQ(input.takeWindowKey(), WINDOW_KEY_SCALE_1 + 2);
+    EXPECT_EQ(input.takeWindowKey(), WINDOW_KEY_FULL_SCREEN);
+    EXPECT_EQ(input.takeWindowKey(), WINDOW_KEY_NONE);
+    EXPECT_EQ(input.word(5), 0u);
+}
+
+TEST(DesktopOptions, CommandLines) {
+    struct {
+        std::vector<const char*> args;
+        DesktopAction action;
+        bool trace;
+    } cases[] = {
+        {{}, DESKTOP_RUN, false},
+        {{"--trace"}, DESKTOP_RUN, true},
+        {{"--help"}, DESKTOP_HELP, false},
+        {{"--version"}, DESKTOP_VERSION, false},
+        {{"--trace", "--help"}, DESKTOP_HELP, true},
+        {{"--version", "--help"}, DESKTOP_HELP, false},
+        {{"-h"}, DESKTOP_USAGE, false},
+        {{"--trace", "extra"}, DESKTOP_USAGE, true},
+        {{"--TRACE"}, DESKTOP_USAGE, false},
+        {{""}, DESKTOP_USAGE, false},
+        {{"--trace="}, DESKTOP_USAGE, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"pelmora"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        DesktopOptions options = parseDesktopArguments(static_cast<int>(argv.size()), argv.data());
+        std::string line;
+        for (const char* arg : c.args) line += std::string(arg) + " ";
+        EXPECT_EQ(options.action, c.action) << line;
+        if (c.action != DESKTOP_USAGE) {
+            EXPECT_EQ(options.trace, c.trace) << line;
+        }
+    }
+    std::string usage = DESKTOP_USAGE_LINE;
+    EXPECT_EQ(usage.find('\n'), usage.size() - 1) << "one line";
+}
+
+// The real layer and the real game, on the test's clock.
+uint32_t clockNow = 0;
+uint32_t testClock() { return clockNow; }
+
+class DesktopGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktopUseClock(testClock);
+        clockNow += 1000;  // past any gate an earlier test left
+        settle();
+        game.setMode(MODE_TITLE);
+    }
+
+    void send(const SDL_Event& event) { desktopFilterEvent(&event); }
+
+    // Main-loop passes, one per millisecond, for `ms` milliseconds.
+    void run(uint32_t ms) {
+        for (uint32_t end = clockNow + ms; clockNow != end;) {
+            ++clockNow;
+            mainLoopPass(stamps);
+        }
+    }
+
+    void tap(SDLKey key, uint32_t ms) {
+        send(keyEvent(key, true));
+        run(ms);
+        send(keyEvent(key, false));
+        run(300);  // past the shared gate
+    }
+
+    // Leaves no focus request or pending press behind.
+    void settle() {
+        send(focusEvent(true));
+        run(50);
+    }
+
+    void startRunningGame() {
+        game.setMode(MODE_PLAY);
+        game.players[SHEET_COUNTDOWN].running = 0;
+        Game::countdownEnd();
+    }
+
+    bool dingAfterFrame() {
+        Mix_HaltChannel(-1);
+        run(20);
+        return Mix_Playing(-1) > 0;
+    }
+
+    LoopStamps stamps;
+};
+
+TEST_F(DesktopGame, KeyboardTapsWalkTheMenusIntoAGame) {
+    tap(SDLK_b, 60);
+    ASSERT_EQ(game.mode, MODE_MENU) << "B opens the menu from the title";
+    tap(SDLK_b, 60);  // Endless Mode
+    ASSERT_EQ(game.menu.selection, 0) << "on Difficulty";
+    tap(SDLK_DOWN, 100);
+    EXPECT_EQ(game.menu.selection, 1) << "a 100 ms tap moves one line";
+    tap(SDLK_SPACE, 5);  // Start Game
+    EXPECT_EQ(game.mode, MODE_PLAY);
+}
+
+TEST_F(DesktopGame, FocusLossPausesOnlyARunningGame) {
+    struct {
+        const char* what;
+        void (*enter)();
+        uint8_t frozenAfter;
+    } cases[] = {
+        {"title", [] { game.setMode(MODE_TITLE); }, 0},
+        {"menu", [] { game.setMode(MODE_MENU); }, 0},
+        {"countdown", [] { game.setMode(MODE_PLAY); }, 0},
+        {"game over", [] {
+             game.setMode(MODE_PLAY);
+             game.players[SHEET_COUNTDOWN].running = 0;
+             game.frozen = 1;
+             game.gameOver = 1;
+         }, 1},
+    };
+    for (const auto& c : cases) {
+        settle();
+        c.enter();
+        int32_t mode = game.mode;
+        send(focusEvent(false));
+        EXPECT_FALSE(dingAfterFrame()) << c.what;
+        EXPECT_EQ(game.frozen, c.frozenAfter) << c.what;
+        EXPECT_EQ(game.mode, mode) << c.what;
+    }
+
+    settle();
+    startRunningGame();
+    send(focusEvent(false));
+    EXPECT_TRUE(dingAfterFrame());
+    EXPECT_EQ(game.frozen, 1);
+    send(focusEvent(true));
+    run(300);
+    EXPECT_EQ(game.frozen, 1) << "focus back leaves the game paused";
+    tap(SDLK_RETURN, 50);
+    EXPECT_EQ(game.frozen, 0) << "START resumes";
+}
+
+TEST_F(DesktopGame, AFocusLossDuringTheCountdownPausesWhenPlayBegins) {
+    game.setMode(MODE_PLAY);
+    send(focusEvent(false));
+    run(100);
+    EXPECT_EQ(game.frozen, 0);
+    game.players[SHEET_COUNTDOWN].running = 0;
+    Game::countdownEnd();
+    run(20);
+    EXPECT_EQ(game.frozen, 1);
+
+    settle();
+    game.setMode(MODE_PLAY);
+    send(focusEvent(false));
+    run(100);
+    send(focusEvent(true));
+    startRunningGame();
+    run(100);
+    EXPECT_EQ(game.frozen, 0) << "focus came back before play began";
+}
+
+void quitThroughTheLoop() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);  // so the death test sees the line
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    desktopFilterEvent(&quit);
+    LoopStamps stamps;
+    mainLoopPass(stamps);
+    std::fprintf(stderr, "still running\n");
+    std::_Exit(9);
+}
+
+TEST(DesktopQuitDeathTest, AQuitRequestEndsTheGameAsQuitDoes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(quitThroughTheLoop(), ::testing::ExitedWithCode(0), "^Game exited normally\n$");
+}
+
+TEST(DesktopTrace, OnlyWhenAsked) {
+    EXPECT_FALSE(platformTracing());
+    ButtonDevice device{TEST_MODE_GATED};
+    ::testing::internal::CaptureStdout();
+    device.isPressed(BTN_START);
+    desktopSetTrace(true);
+    device.isPressed(BTN_START);
+    desktopSetTrace(false);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("SDL_GetTicks(): ", 0), 0u) << printed;
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line, from the traced test";
+}
+
+}  // namespace
