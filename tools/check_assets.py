@@ -25,7 +25,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
 WELL_X, WELL_Y = (112, 208), (32, 240)
 PANEL = (216, 320, 36, 90)
-VERA = pathlib.Path("/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf")
+VERA = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf")
 
 # name: (width, height, keyed)
 IMAGES = {
@@ -268,7 +268,7 @@ def check_fonts(data):
     vera = data / "fonts" / "vera.ttf"
     if VERA.exists():
         same = vera.exists() and hashlib.sha256(vera.read_bytes()).digest() == hashlib.sha256(VERA.read_bytes()).digest()
-        rows.append(["vera.ttf", "identical to Debian's Vera.ttf", "yes" if same else "no", limit(same, "vera.ttf")])
+        rows.append(["vera.ttf", "identical to Debian's DejaVuSansCondensed.ttf", "yes" if same else "no", limit(same, "vera.ttf")])
     path = data / "fonts" / "pixel.ttf"
     if not path.exists():
         rows.append(["pixel.ttf", "present", "no", limit(False, "pixel.ttf missing")])
