@@ -17,7 +17,7 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from assets.audio import db, decode_ogg, read_wav, rms  # noqa: E402
+from assets.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # noqa: E402
 from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, luminance,  # noqa: E402
                            rgb_to_lab, simulate, to565)
 
@@ -47,6 +47,8 @@ IMAGES = {
 # name: longest allowed length in ms
 SOUNDS = {"swap.wav": 250, "pop.wav": 250, "move.wav": 250, "ding.wav": 600}
 MUSIC = {"title.ogg": (30, 60), "menu.ogg": (30, 60), "wood.ogg": (90, 600), "gameover.ogg": (10, 20)}
+EFFECT_UNDER_MUSIC_DB = 6   # an effect sounds at most this far under the loudest tune
+LOW_HZ, LOW_SHARE = 150, 0.25   # a small speaker's floor, and the music's most energy below it
 
 failures = []
 
@@ -208,12 +210,13 @@ def check_contrast(arrays):
 
 # ------------------------------------------------------------------ sounds
 
-def check_sounds(data):
+def check_sounds(data, loudest_music):
     rows = []
+    floor = loudest_music - EFFECT_UNDER_MUSIC_DB if loudest_music is not None else None
     for name, max_ms in SOUNDS.items():
         path = data / "sounds" / name
         if not path.exists():
-            rows.append([name, "missing"] + [""] * 9 + [limit(False, name + " missing")])
+            rows.append([name, "missing"] + [""] * 10 + [limit(False, name + " missing")])
             continue
         x, rate, ch, bits = read_wav(path)
         peak = float(np.abs(x).max())
@@ -222,13 +225,17 @@ def check_sounds(data):
         c4 = float(np.mean(np.abs(4 * x) >= 1.0))
         c8 = float(np.mean(np.abs(8 * x) >= 1.0))
         dur = len(x) / rate * 1000
+        loud = db(active_rms(x, rate))
         ok = rate == 22050 and ch == 1 and bits == 16 and dur <= max_ms and onset <= 5 and db(end) <= -60
+        ok &= floor is None or loud >= floor
         if name == "pop.wav":
             ok &= c4 == 0 and c8 < 0.01
-        rows.append([name, "%.0f" % dur, rate, ch, bits, "%.1f" % db(peak), "%.2f" % onset, "%.0f" % db(end),
-                     "%.2f%%" % (100 * c4), "%.2f%%" % (100 * c8), limit(ok, name)])
-    table("Sounds", ["file", "ms", "rate", "ch", "bits", "peak dBFS", "onset ms", "end dBFS",
-                     "4x clip", "8x clip", "limit"], rows)
+        rows.append([name, "%.0f" % dur, rate, ch, bits, "%.1f" % db(peak), "%.1f" % loud, "%.2f" % onset,
+                     "%.0f" % db(end), "%.2f%%" % (100 * c4), "%.2f%%" % (100 * c8), limit(ok, name)])
+    table("Sounds (active: RMS of the 10 ms windows over -40 dBFS, at least %s dBFS; pop: 4x never clips, "
+          "8x under 1%%)" % ("%.1f" % floor if floor is not None else "-"),
+          ["file", "ms", "rate", "ch", "bits", "peak dBFS", "active dBFS", "onset ms", "end dBFS",
+           "4x clip", "8x clip", "limit"], rows)
 
 
 # ------------------------------------------------------------------ music
@@ -240,7 +247,7 @@ def check_music(data):
         for name, (lo, hi) in MUSIC.items():
             path = data / "music" / name
             if not path.exists():
-                rows.append([name, "missing"] + [""] * 7 + [limit(False, name + " missing")])
+                rows.append([name, "missing"] + [""] * 8 + [limit(False, name + " missing")])
                 continue
             x, rate, ch, bits = decode_ogg(path, pathlib.Path(tmp) / "d.wav")
             dur = len(x) / rate
@@ -248,15 +255,20 @@ def check_music(data):
             levels.append(loud)
             p999 = float(np.percentile(np.abs(np.diff(x)), 99.9))
             seam = abs(float(x[0] - x[-1]))
+            low = low_share(x, LOW_HZ, rate)
             ok = rate == 22050 and ch == 1 and lo <= dur <= hi and peak <= -1.0 and seam <= p999
-            rows.append([name, "%.1f" % dur, rate, ch, "%.1f" % peak, "%.1f" % loud,
+            ok &= low <= LOW_SHARE
+            rows.append([name, "%.1f" % dur, rate, ch, "%.1f" % peak, "%.1f" % loud, "%.0f%%" % (100 * low),
                          "%.4f" % seam, "%.4f" % p999, "%.0f" % (path.stat().st_size / 1024),
                          limit(ok, name)])
     if levels:
         spread = max(levels) - min(levels)
-        rows.append(["RMS spread", "", "", "", "", "%.2f dB" % spread, "", "", "", limit(spread <= 2, "music loudness")])
-    table("Music (decoded)", ["file", "s", "rate", "ch", "peak dBFS", "RMS dBFS", "seam step",
-                              "p99.9 step", "KiB", "limit"], rows)
+        rows.append(["RMS spread", "", "", "", "", "%.2f dB" % spread, "", "", "", "",
+                     limit(spread <= 2, "music loudness")])
+    table("Music (decoded; energy under %d Hz at most %.0f%%)" % (LOW_HZ, 100 * LOW_SHARE),
+          ["file", "s", "rate", "ch", "peak dBFS", "RMS dBFS", "<%d Hz" % LOW_HZ, "seam step",
+           "p99.9 step", "KiB", "limit"], rows)
+    return max(levels) if levels else None
 
 
 # ------------------------------------------------------------------ fonts
@@ -323,8 +335,8 @@ def main():
         explosion_frames(arrays["explosion.png"])
     check_blocks(arrays)
     check_contrast(arrays)
-    check_sounds(args.data)
-    check_music(args.data)
+    loudest = check_music(args.data)
+    check_sounds(args.data, loudest)
     check_fonts(args.data)
     lic = (args.data / "LICENSES.md")
     if not lic.exists():
