@@ -5,6 +5,7 @@ Usage: /usr/bin/python3 tools/check_assets.py [--data DIR]
 Prints tables of figures; exits 1 if any limit is broken.
 """
 import argparse
+import colorsys
 import hashlib
 import itertools
 import pathlib
@@ -18,13 +19,21 @@ sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from assets.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # noqa: E402
-from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, luminance,  # noqa: E402
-                           rgb_to_lab, simulate, to565)
+from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, drawn_light,  # noqa: E402
+                           luminance, rgb_to_lab, seen_lab, to565)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
 WELL_X, WELL_Y = (112, 208), (32, 240)
 PANEL = (216, 320, 36, 90)
+# Blocks over the well, told apart by colour alone: least CIE L* step between
+# any two, and least CIE76 dE for normal vision and each full deficiency.
+L_STEP = 8
+DELTA_E = {"normal": 20, "protan": 12, "deutan": 12, "tritan": 12}
+# HSV hue (degrees), least saturation and value of each block's body colour:
+# what it takes to still be called by its name.
+NAMED = {"red": ((-10, 10), 0.6, 0.55), "orange": ((20, 40), 0.6, 0.8), "yellow": ((48, 64), 0.45, 0.8),
+         "green": ((90, 150), 0.45, 0.45), "blue": ((200, 230), 0.5, 0.5), "purple": ((265, 295), 0.5, 0.35)}
 VERA = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf")
 
 # name: (width, height, keyed)
@@ -132,18 +141,24 @@ def explosion_frames(a):
     table("Explosion frames", ["frame", "transparent", "bright px", "limit"], rows)
 
 
-def well_cells(wood):
-    cells = []
-    for y in range(WELL_Y[0], WELL_Y[1] - 15, 16):
-        for x in range(WELL_X[0], WELL_X[1], 16):
-            cells.append(wood[y:y + 16, x:x + 16].astype(float))
-    return cells
-
-
 def mark_mask(tile):
     """Pixels of the inner 10x10 whose lightness stands out from the tile's body."""
     inner = rgb_to_lab(tile[3:13, 3:13])[..., 0]
     return np.abs(inner - np.median(inner)) > 12
+
+
+def body_colour(tile):
+    cols, counts = np.unique(tile.reshape(-1, 3), axis=0, return_counts=True)
+    return cols[np.argmax(counts)]
+
+
+def named_as(name, rgb):
+    (lo, hi), s_min, v_min = NAMED[name]
+    h, s, v = colorsys.rgb_to_hsv(*(np.asarray(rgb, dtype=float) / 255))
+    h *= 360
+    if h > 180 and lo < 0:
+        h -= 360
+    return lo <= h <= hi and s >= s_min and v >= v_min, h, s, v
 
 
 def check_blocks(arrays):
@@ -151,35 +166,45 @@ def check_blocks(arrays):
     if wood is None or any(n + ".png" not in arrays for n in BLOCKS):
         return
     tiles = {n: arrays[n + ".png"][:16, :16].astype(float) for n in BLOCKS}
-    cells = well_cells(wood)
+    well = wood[WELL_Y[0]:WELL_Y[1], WELL_X[0]:WELL_X[1]].reshape(-1, 3).astype(float).mean(0)
+    light = {n: drawn_light(tiles[n], well, 160) for n in BLOCKS}
     masks = {n: mark_mask(tiles[n]) for n in BLOCKS}
     rows = []
-    for n in BLOCKS:
-        lab = rgb_to_lab(np.mean([blend(tiles[n], c, 160).reshape(-1, 3).mean(0) for c in cells], axis=0))
-        rows.append([n, "%.1f" % lab[0], "%.1f" % lab[1], "%.1f" % lab[2], int(masks[n].sum())])
-    table("Blocks over the well at alpha 160 (mean CIELAB)", ["block", "L*", "a*", "b*", "mark px"], rows)
+    for n in sorted(BLOCKS, key=lambda n: seen_lab(light[n], "normal")[0]):
+        L, a, b = seen_lab(light[n], "normal")
+        ok, h, sat, val = named_as(n, body_colour(tiles[n]))
+        marked = int(masks[n].sum()) * 2 >= int(tiles_marks()[n].sum())
+        rows.append([n, "%.1f" % L, "%.1f" % a, "%.1f" % b, "%.1f" % np.hypot(a, b), "%.0f" % h, "%.2f" % sat,
+                     "%.2f" % val, int(masks[n].sum()),
+                     limit(ok and marked, "block %s: named colour and mark" % n)])
+    table("Blocks over the well at alpha 160 (mean light over the well's mean colour %d,%d,%d; body colour HSV)"
+          % tuple(np.round(well)), ["block", "L*", "a*", "b*", "C*", "hue", "sat", "val", "mark px", "limit"], rows)
 
     rows = []
-    for kind in ("normal", "protan", "deutan", "tritan", "grey"):
-        labs = {}
-        for n in BLOCKS:
-            seen = [simulate(blend(tiles[n], c, 160), kind).reshape(-1, 3).mean(0) for c in cells]
-            labs[n] = rgb_to_lab(np.mean(seen, axis=0))
-        pairs = sorted((float(np.linalg.norm(labs[a] - labs[b])), a, b) for a, b in itertools.combinations(BLOCKS, 2))
-        close = [(d, a, b) for d, a, b in pairs if d < 10]
-        # colours this close must be told apart by their marks
-        weak = [(a, b) for _, a, b in close if int((masks[a] ^ masks[b]).sum()) < 12]
-        ok = not weak and (kind != "normal" or pairs[0][0] >= 15)
-        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], len(close),
-                     min((int((masks[a] ^ masks[b]).sum()) for _, a, b in close), default="-"),
-                     limit(ok, "block colours: " + kind)])
-        for d, a, b in close:
-            rows.append(["", "%.1f" % d, "%s/%s" % (a, b), "", int((masks[a] ^ masks[b]).sum()), ""])
-    table("Block colour difference (CIE76 dE; pairs under 10 listed with their mark difference)",
-          ["vision", "dE", "pair", "pairs<10", "mark px differ", "limit"], rows)
+    labs = {kind: {n: seen_lab(light[n], kind) for n in BLOCKS} for kind in DELTA_E}
+    L = sorted((abs(labs["normal"][a][0] - labs["normal"][b][0]), a, b) for a, b in itertools.combinations(BLOCKS, 2))
+    rows.append(["grey (L* step)", "%.1f" % L[0][0], "%s/%s" % L[0][1:], "%.1f %s/%s" % L[1], L_STEP,
+                 limit(L[0][0] >= L_STEP, "block lightness steps")])
+    for kind, need in DELTA_E.items():
+        pairs = sorted((float(np.linalg.norm(labs[kind][a] - labs[kind][b])), a, b)
+                       for a, b in itertools.combinations(BLOCKS, 2))
+        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], "%.1f %s/%s" % pairs[1], need,
+                     limit(pairs[0][0] >= need, "block colours: " + kind)])
+        close = [(a, b) for d, a, b in pairs if d < 10]
+        # colours this close would have to be told apart by their marks
+        weak = [(a, b) for a, b in close if int((masks[a] ^ masks[b]).sum()) < 12]
+        if weak:
+            limit(False, "block marks: " + kind)
+    table("Block colour difference (CIE76 dE; Machado 2009 at full severity in linear RGB)",
+          ["vision", "least", "pair", "next", "at least", "limit"], rows)
 
     xor = [[int((masks[a] ^ masks[b]).sum()) if a != b else "-" for b in BLOCKS] for a in BLOCKS]
     table("Mark shapes: pixels that differ", ["", *BLOCKS], [[a, *r] for a, r in zip(BLOCKS, xor)])
+
+
+def tiles_marks():
+    from assets.tiles import MARKS
+    return MARKS
 
 
 def check_contrast(arrays):
