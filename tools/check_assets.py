@@ -21,6 +21,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from assets.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # noqa: E402
 from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, drawn_light,  # noqa: E402
                            luminance, rgb_to_lab, seen_lab, to565)
+from assets.tiles import MARKS  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
@@ -173,7 +174,7 @@ def check_blocks(arrays):
     for n in sorted(BLOCKS, key=lambda n: seen_lab(light[n], "normal")[0]):
         L, a, b = seen_lab(light[n], "normal")
         ok, h, sat, val = named_as(n, body_colour(tiles[n]))
-        marked = int(masks[n].sum()) * 2 >= int(tiles_marks()[n].sum())
+        marked = int(masks[n].sum()) * 2 >= int(MARKS[n].sum())
         rows.append([n, "%.1f" % L, "%.1f" % a, "%.1f" % b, "%.1f" % np.hypot(a, b), "%.0f" % h, "%.2f" % sat,
                      "%.2f" % val, int(masks[n].sum()),
                      limit(ok and marked, "block %s: named colour and mark" % n)])
@@ -183,28 +184,21 @@ def check_blocks(arrays):
     rows = []
     labs = {kind: {n: seen_lab(light[n], kind) for n in BLOCKS} for kind in DELTA_E}
     L = sorted((abs(labs["normal"][a][0] - labs["normal"][b][0]), a, b) for a, b in itertools.combinations(BLOCKS, 2))
-    rows.append(["grey (L* step)", "%.1f" % L[0][0], "%s/%s" % L[0][1:], "%.1f %s/%s" % L[1], L_STEP,
+    rows.append(["grey (L* step)", "%.1f" % L[0][0], "%s/%s" % L[0][1:], "%.1f %s/%s" % L[1], L_STEP, "",
                  limit(L[0][0] >= L_STEP, "block lightness steps")])
     for kind, need in DELTA_E.items():
         pairs = sorted((float(np.linalg.norm(labs[kind][a] - labs[kind][b])), a, b)
                        for a, b in itertools.combinations(BLOCKS, 2))
-        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], "%.1f %s/%s" % pairs[1], need,
-                     limit(pairs[0][0] >= need, "block colours: " + kind)])
+        # pairs this close would have to be told apart by their marks
         close = [(a, b) for d, a, b in pairs if d < 10]
-        # colours this close would have to be told apart by their marks
         weak = [(a, b) for a, b in close if int((masks[a] ^ masks[b]).sum()) < 12]
-        if weak:
-            limit(False, "block marks: " + kind)
+        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], "%.1f %s/%s" % pairs[1], need, len(close),
+                     limit(pairs[0][0] >= need and not weak, "block colours: " + kind)])
     table("Block colour difference (CIE76 dE; Machado 2009 at full severity in linear RGB)",
-          ["vision", "least", "pair", "next", "at least", "limit"], rows)
+          ["vision", "least", "pair", "next", "at least", "pairs<10", "limit"], rows)
 
     xor = [[int((masks[a] ^ masks[b]).sum()) if a != b else "-" for b in BLOCKS] for a in BLOCKS]
     table("Mark shapes: pixels that differ", ["", *BLOCKS], [[a, *r] for a, r in zip(BLOCKS, xor)])
-
-
-def tiles_marks():
-    from assets.tiles import MARKS
-    return MARKS
 
 
 def check_contrast(arrays):
