@@ -1,5 +1,5 @@
-"""Sound effects. Each starts at once, ends in a fade to silence, is as loud
-while it sounds as the music is on average less 5 dB, and peaks low enough
+"""Sound effects. Each starts at once, ends in a fade to silence, sounds only
+5 dB under the music's average loudness while it plays, and peaks low enough
 that several of them can play at the same instant."""
 import numpy as np
 
