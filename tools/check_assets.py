@@ -5,6 +5,7 @@ Usage: /usr/bin/python3 tools/check_assets.py [--data DIR]
 Prints tables of figures; exits 1 if any limit is broken.
 """
 import argparse
+import colorsys
 import hashlib
 import itertools
 import pathlib
@@ -17,15 +18,24 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from assets.audio import db, decode_ogg, read_wav, rms  # noqa: E402
-from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, luminance,  # noqa: E402
-                           rgb_to_lab, simulate, to565)
+from assets.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # noqa: E402
+from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, drawn_light,  # noqa: E402
+                           luminance, rgb_to_lab, seen_lab, to565)
+from assets.tiles import MARKS  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
 WELL_X, WELL_Y = (112, 208), (32, 240)
 PANEL = (216, 320, 36, 90)
-VERA = pathlib.Path("/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf")
+# Blocks over the well, told apart by colour alone: least CIE L* step between
+# any two, and least CIE76 dE for normal vision and each full deficiency.
+L_STEP = 8
+DELTA_E = {"normal": 20, "protan": 12, "deutan": 12, "tritan": 12}
+# HSV hue (degrees), least saturation and value of each block's body colour:
+# what it takes to still be called by its name.
+NAMED = {"red": ((-10, 10), 0.6, 0.55), "orange": ((20, 40), 0.6, 0.8), "yellow": ((48, 64), 0.45, 0.8),
+         "green": ((90, 150), 0.45, 0.45), "blue": ((200, 230), 0.5, 0.5), "purple": ((265, 295), 0.5, 0.35)}
+VERA = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf")
 
 # name: (width, height, keyed)
 IMAGES = {
@@ -47,6 +57,8 @@ IMAGES = {
 # name: longest allowed length in ms
 SOUNDS = {"swap.wav": 250, "pop.wav": 250, "move.wav": 250, "ding.wav": 600}
 MUSIC = {"title.ogg": (30, 60), "menu.ogg": (30, 60), "wood.ogg": (90, 600), "gameover.ogg": (10, 20)}
+EFFECT_UNDER_MUSIC_DB = 6   # an effect sounds at most this far under the loudest tune
+LOW_HZ, LOW_SHARE = 150, 0.25   # a small speaker's floor, and the music's most energy below it
 
 failures = []
 
@@ -130,18 +142,24 @@ def explosion_frames(a):
     table("Explosion frames", ["frame", "transparent", "bright px", "limit"], rows)
 
 
-def well_cells(wood):
-    cells = []
-    for y in range(WELL_Y[0], WELL_Y[1] - 15, 16):
-        for x in range(WELL_X[0], WELL_X[1], 16):
-            cells.append(wood[y:y + 16, x:x + 16].astype(float))
-    return cells
-
-
 def mark_mask(tile):
     """Pixels of the inner 10x10 whose lightness stands out from the tile's body."""
     inner = rgb_to_lab(tile[3:13, 3:13])[..., 0]
     return np.abs(inner - np.median(inner)) > 12
+
+
+def body_colour(tile):
+    cols, counts = np.unique(tile.reshape(-1, 3), axis=0, return_counts=True)
+    return cols[np.argmax(counts)]
+
+
+def named_as(name, rgb):
+    (lo, hi), s_min, v_min = NAMED[name]
+    h, s, v = colorsys.rgb_to_hsv(*(np.asarray(rgb, dtype=float) / 255))
+    h *= 360
+    if h > 180 and lo < 0:
+        h -= 360
+    return lo <= h <= hi and s >= s_min and v >= v_min, h, s, v
 
 
 def check_blocks(arrays):
@@ -149,32 +167,35 @@ def check_blocks(arrays):
     if wood is None or any(n + ".png" not in arrays for n in BLOCKS):
         return
     tiles = {n: arrays[n + ".png"][:16, :16].astype(float) for n in BLOCKS}
-    cells = well_cells(wood)
+    well = wood[WELL_Y[0]:WELL_Y[1], WELL_X[0]:WELL_X[1]].reshape(-1, 3).astype(float).mean(0)
+    light = {n: drawn_light(tiles[n], well, 160) for n in BLOCKS}
     masks = {n: mark_mask(tiles[n]) for n in BLOCKS}
     rows = []
-    for n in BLOCKS:
-        lab = rgb_to_lab(np.mean([blend(tiles[n], c, 160).reshape(-1, 3).mean(0) for c in cells], axis=0))
-        rows.append([n, "%.1f" % lab[0], "%.1f" % lab[1], "%.1f" % lab[2], int(masks[n].sum())])
-    table("Blocks over the well at alpha 160 (mean CIELAB)", ["block", "L*", "a*", "b*", "mark px"], rows)
+    for n in sorted(BLOCKS, key=lambda n: seen_lab(light[n], "normal")[0]):
+        L, a, b = seen_lab(light[n], "normal")
+        ok, h, sat, val = named_as(n, body_colour(tiles[n]))
+        marked = int(masks[n].sum()) * 2 >= int(MARKS[n].sum())
+        rows.append([n, "%.1f" % L, "%.1f" % a, "%.1f" % b, "%.1f" % np.hypot(a, b), "%.0f" % h, "%.2f" % sat,
+                     "%.2f" % val, int(masks[n].sum()),
+                     limit(ok and marked, "block %s: named colour and mark" % n)])
+    table("Blocks over the well at alpha 160 (mean light over the well's mean colour %d,%d,%d; body colour HSV)"
+          % tuple(np.round(well)), ["block", "L*", "a*", "b*", "C*", "hue", "sat", "val", "mark px", "limit"], rows)
 
     rows = []
-    for kind in ("normal", "protan", "deutan", "tritan", "grey"):
-        labs = {}
-        for n in BLOCKS:
-            seen = [simulate(blend(tiles[n], c, 160), kind).reshape(-1, 3).mean(0) for c in cells]
-            labs[n] = rgb_to_lab(np.mean(seen, axis=0))
-        pairs = sorted((float(np.linalg.norm(labs[a] - labs[b])), a, b) for a, b in itertools.combinations(BLOCKS, 2))
-        close = [(d, a, b) for d, a, b in pairs if d < 10]
-        # colours this close must be told apart by their marks
-        weak = [(a, b) for _, a, b in close if int((masks[a] ^ masks[b]).sum()) < 12]
-        ok = not weak and (kind != "normal" or pairs[0][0] >= 15)
-        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], len(close),
-                     min((int((masks[a] ^ masks[b]).sum()) for _, a, b in close), default="-"),
-                     limit(ok, "block colours: " + kind)])
-        for d, a, b in close:
-            rows.append(["", "%.1f" % d, "%s/%s" % (a, b), "", int((masks[a] ^ masks[b]).sum()), ""])
-    table("Block colour difference (CIE76 dE; pairs under 10 listed with their mark difference)",
-          ["vision", "dE", "pair", "pairs<10", "mark px differ", "limit"], rows)
+    labs = {kind: {n: seen_lab(light[n], kind) for n in BLOCKS} for kind in DELTA_E}
+    L = sorted((abs(labs["normal"][a][0] - labs["normal"][b][0]), a, b) for a, b in itertools.combinations(BLOCKS, 2))
+    rows.append(["grey (L* step)", "%.1f" % L[0][0], "%s/%s" % L[0][1:], "%.1f %s/%s" % L[1], L_STEP, "",
+                 limit(L[0][0] >= L_STEP, "block lightness steps")])
+    for kind, need in DELTA_E.items():
+        pairs = sorted((float(np.linalg.norm(labs[kind][a] - labs[kind][b])), a, b)
+                       for a, b in itertools.combinations(BLOCKS, 2))
+        # pairs this close would have to be told apart by their marks
+        close = [(a, b) for d, a, b in pairs if d < 10]
+        weak = [(a, b) for a, b in close if int((masks[a] ^ masks[b]).sum()) < 12]
+        rows.append([kind, "%.1f" % pairs[0][0], "%s/%s" % pairs[0][1:], "%.1f %s/%s" % pairs[1], need, len(close),
+                     limit(pairs[0][0] >= need and not weak, "block colours: " + kind)])
+    table("Block colour difference (CIE76 dE; Machado 2009 at full severity in linear RGB)",
+          ["vision", "least", "pair", "next", "at least", "pairs<10", "limit"], rows)
 
     xor = [[int((masks[a] ^ masks[b]).sum()) if a != b else "-" for b in BLOCKS] for a in BLOCKS]
     table("Mark shapes: pixels that differ", ["", *BLOCKS], [[a, *r] for a, r in zip(BLOCKS, xor)])
@@ -208,12 +229,13 @@ def check_contrast(arrays):
 
 # ------------------------------------------------------------------ sounds
 
-def check_sounds(data):
+def check_sounds(data, loudest_music):
     rows = []
+    floor = loudest_music - EFFECT_UNDER_MUSIC_DB if loudest_music is not None else None
     for name, max_ms in SOUNDS.items():
         path = data / "sounds" / name
         if not path.exists():
-            rows.append([name, "missing"] + [""] * 9 + [limit(False, name + " missing")])
+            rows.append([name, "missing"] + [""] * 10 + [limit(False, name + " missing")])
             continue
         x, rate, ch, bits = read_wav(path)
         peak = float(np.abs(x).max())
@@ -222,13 +244,17 @@ def check_sounds(data):
         c4 = float(np.mean(np.abs(4 * x) >= 1.0))
         c8 = float(np.mean(np.abs(8 * x) >= 1.0))
         dur = len(x) / rate * 1000
+        loud = db(active_rms(x, rate))
         ok = rate == 22050 and ch == 1 and bits == 16 and dur <= max_ms and onset <= 5 and db(end) <= -60
+        ok &= floor is None or loud >= floor
         if name == "pop.wav":
             ok &= c4 == 0 and c8 < 0.01
-        rows.append([name, "%.0f" % dur, rate, ch, bits, "%.1f" % db(peak), "%.2f" % onset, "%.0f" % db(end),
-                     "%.2f%%" % (100 * c4), "%.2f%%" % (100 * c8), limit(ok, name)])
-    table("Sounds", ["file", "ms", "rate", "ch", "bits", "peak dBFS", "onset ms", "end dBFS",
-                     "4x clip", "8x clip", "limit"], rows)
+        rows.append([name, "%.0f" % dur, rate, ch, bits, "%.1f" % db(peak), "%.1f" % loud, "%.2f" % onset,
+                     "%.0f" % db(end), "%.2f%%" % (100 * c4), "%.2f%%" % (100 * c8), limit(ok, name)])
+    table("Sounds (active: RMS of the 10 ms windows over -40 dBFS, at least %s dBFS; pop: 4x never clips, "
+          "8x under 1%%)" % ("%.1f" % floor if floor is not None else "-"),
+          ["file", "ms", "rate", "ch", "bits", "peak dBFS", "active dBFS", "onset ms", "end dBFS",
+           "4x clip", "8x clip", "limit"], rows)
 
 
 # ------------------------------------------------------------------ music
@@ -240,7 +266,7 @@ def check_music(data):
         for name, (lo, hi) in MUSIC.items():
             path = data / "music" / name
             if not path.exists():
-                rows.append([name, "missing"] + [""] * 7 + [limit(False, name + " missing")])
+                rows.append([name, "missing"] + [""] * 8 + [limit(False, name + " missing")])
                 continue
             x, rate, ch, bits = decode_ogg(path, pathlib.Path(tmp) / "d.wav")
             dur = len(x) / rate
@@ -248,15 +274,20 @@ def check_music(data):
             levels.append(loud)
             p999 = float(np.percentile(np.abs(np.diff(x)), 99.9))
             seam = abs(float(x[0] - x[-1]))
+            low = low_share(x, LOW_HZ, rate)
             ok = rate == 22050 and ch == 1 and lo <= dur <= hi and peak <= -1.0 and seam <= p999
-            rows.append([name, "%.1f" % dur, rate, ch, "%.1f" % peak, "%.1f" % loud,
+            ok &= low <= LOW_SHARE
+            rows.append([name, "%.1f" % dur, rate, ch, "%.1f" % peak, "%.1f" % loud, "%.0f%%" % (100 * low),
                          "%.4f" % seam, "%.4f" % p999, "%.0f" % (path.stat().st_size / 1024),
                          limit(ok, name)])
     if levels:
         spread = max(levels) - min(levels)
-        rows.append(["RMS spread", "", "", "", "", "%.2f dB" % spread, "", "", "", limit(spread <= 2, "music loudness")])
-    table("Music (decoded)", ["file", "s", "rate", "ch", "peak dBFS", "RMS dBFS", "seam step",
-                              "p99.9 step", "KiB", "limit"], rows)
+        rows.append(["RMS spread", "", "", "", "", "%.2f dB" % spread, "", "", "", "",
+                     limit(spread <= 2, "music loudness")])
+    table("Music (decoded; energy under %d Hz at most %.0f%%)" % (LOW_HZ, 100 * LOW_SHARE),
+          ["file", "s", "rate", "ch", "peak dBFS", "RMS dBFS", "<%d Hz" % LOW_HZ, "seam step",
+           "p99.9 step", "KiB", "limit"], rows)
+    return max(levels) if levels else None
 
 
 # ------------------------------------------------------------------ fonts
@@ -268,7 +299,7 @@ def check_fonts(data):
     vera = data / "fonts" / "vera.ttf"
     if VERA.exists():
         same = vera.exists() and hashlib.sha256(vera.read_bytes()).digest() == hashlib.sha256(VERA.read_bytes()).digest()
-        rows.append(["vera.ttf", "identical to Debian's Vera.ttf", "yes" if same else "no", limit(same, "vera.ttf")])
+        rows.append(["vera.ttf", "identical to Debian's DejaVuSansCondensed.ttf", "yes" if same else "no", limit(same, "vera.ttf")])
     path = data / "fonts" / "pixel.ttf"
     if not path.exists():
         rows.append(["pixel.ttf", "present", "no", limit(False, "pixel.ttf missing")])
@@ -323,8 +354,8 @@ def main():
         explosion_frames(arrays["explosion.png"])
     check_blocks(arrays)
     check_contrast(arrays)
-    check_sounds(args.data)
-    check_music(args.data)
+    loudest = check_music(args.data)
+    check_sounds(args.data, loudest)
     check_fonts(args.data)
     lic = (args.data / "LICENSES.md")
     if not lic.exists():

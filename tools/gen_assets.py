@@ -2,7 +2,7 @@
 """Regenerate every file under data/ from code and fixed seeds.
 
 Usage: /usr/bin/python3 tools/gen_assets.py [--data DIR] [--preview SHEET.png]
-Needs python3-numpy, python3-pil, python3-fonttools, vorbis-tools.
+Needs python3-numpy, python3-pil, python3-fonttools, vorbis-tools, fonts-dejavu-extra.
 """
 import argparse
 import pathlib
@@ -21,8 +21,9 @@ from assets import background, music, palette, pixelfont, sfx, tiles  # noqa: E4
 from assets.audio import write_wav  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-VERA_DIR = pathlib.Path("/usr/share/fonts/truetype/ttf-bitstream-vera")
-VERA_COPYRIGHT = pathlib.Path("/usr/share/doc/ttf-bitstream-vera/copyright")
+# The text font: a condensed Vera-compatible design, so the long lines fit at 10 px.
+VERA = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf")
+VERA_COPYRIGHT = pathlib.Path("/usr/share/doc/fonts-dejavu-extra/copyright")
 
 
 def save_png(path, arr):
@@ -51,7 +52,7 @@ def images(data):
 def fonts(data):
     d = data / "fonts"
     d.mkdir(parents=True, exist_ok=True)
-    shutil.copyfile(VERA_DIR / "Vera.ttf", d / "vera.ttf")
+    shutil.copyfile(VERA, d / "vera.ttf")
     pixelfont.build(str(d / "pixel.ttf"))
 
 
@@ -84,9 +85,10 @@ the game. Run `/usr/bin/python3 tools/gen_assets.py` to make them again.
 
 ## fonts/vera.ttf
 
-An unmodified copy of Vera.ttf from the Debian package ttf-bitstream-vera
-(/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf). Its licence, as in
-/usr/share/doc/ttf-bitstream-vera/copyright:
+An unmodified copy of DejaVu Sans Condensed from the Debian package
+fonts-dejavu-extra (/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf),
+a Vera-compatible design with narrower letters. Its licence, as in
+/usr/share/doc/fonts-dejavu-extra/copyright:
 
 ```
 """

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev zlib1g-dev libgtest-dev
-python3 python3-pil python3-numpy sox vorbis-tools xvfb xdotool"
+python3 python3-pil python3-numpy python3-fonttools sox vorbis-tools
+fonts-dejavu-extra xvfb xdotool"
 
 missing=""
 for p in $PACKAGES; do

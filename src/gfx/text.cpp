@@ -17,16 +17,16 @@ const char* const ENGLISH[TEXT_SLOTS] = {
 };
 
 const char* const GERMAN[TEXT_SLOTS] = {
-    "Endlos modus", "Level modus", "Einstellungen", "Beenden", "Sprache",
+    "Endlosmodus", "Levelmodus", "Einstellungen", "Beenden", "Sprache",
     "Zur\xC3\xBC" "ck", "Englisch", "Deutsch", "Combo",
     "Level gel\xC3\xB6st", "Dr\xC3\xBC" "cke B", "Pause",
     "Dr\xC3\xBC" "cke Select zum Beenden",
     "Dr\xC3\xBC" "cke Start um fortzufahren ", "Spiel vorbei", "Punkte",
-    "Geschwindigkeit", "LANGSAM", "MITTLE", "SCHNELL", "WAHNSINNIG",
+    "Geschwindigkeit", "LANGSAM", "MITTEL", "SCHNELL", "WAHNSINNIG",
     "Schwierigkeit", "Spiel starten", "Level", "Credits", "Anleitung",
-    "Dr\xC3\xBC" "cke B um zwei Bl\xC3\xB6" "cke auszutauschen. Versuche 4 oder",
-    "mehr Bl\xC3\xB6" "cke einer Farbe in eine Reihe zu bekommen um sie",
-    "aufzul\xC3\xB6sen.", "Puzzle mode", "Puzzle complete",
+    "Dr\xC3\xBC" "cke B, um die Bl\xC3\xB6" "cke zu tauschen. Versuche, mindestens",
+    "4 Bl\xC3\xB6" "cke einer Farbe in beliebiger Anordnung nebeneinander",
+    "zu bringen, um sie explodieren zu lassen.", "Puzzle mode", "Puzzle complete",
 };
 
 }  // namespace

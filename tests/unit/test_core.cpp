@@ -277,6 +277,19 @@ TEST(Texts, BothLanguages) {
     EXPECT_STREQ(textTable[1][TXT_SCORE], "Punkte");
     EXPECT_STREQ(textTable[1][TXT_BACK], "Zur\xC3\xBC" "ck");
     EXPECT_STREQ(textTable[1][TXT_PRESS_START], "Dr\xC3\xBC" "cke Start um fortzufahren ");
+    // German compounds are one word; the help says what the English says.
+    struct {
+        int slot;
+        const char* german;
+    } mended[] = {
+        {TXT_ENDLESS_MODE, "Endlosmodus"},
+        {TXT_STAGE_MODE, "Levelmodus"},
+        {TXT_MEDIUM, "MITTEL"},
+        {TXT_HELP_1, "Dr\xC3\xBC" "cke B, um die Bl\xC3\xB6" "cke zu tauschen. Versuche, mindestens"},
+        {TXT_HELP_2, "4 Bl\xC3\xB6" "cke einer Farbe in beliebiger Anordnung nebeneinander"},
+        {TXT_HELP_3, "zu bringen, um sie explodieren zu lassen."},
+    };
+    for (const auto& m : mended) EXPECT_STREQ(textTable[1][m.slot], m.german) << "slot " << m.slot;
     for (int slot : {TXT_COMBO, TXT_LEVEL, TXT_CREDITS, TXT_PUZZLE_MODE, TXT_PUZZLE_COMPLETE})
         EXPECT_STREQ(textTable[0][slot], textTable[1][slot]);
     for (int slot = 0; slot < TEXT_SLOTS; ++slot) {

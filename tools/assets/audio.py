@@ -40,6 +40,31 @@ def rms(x):
     return float(np.sqrt(np.mean(np.square(x)))) if len(x) else 0.0
 
 
+def active_rms(x, rate=RATE, window_ms=10, floor_db=-40.0):
+    """RMS over the windows that sound: those louder than floor_db."""
+    n = int(rate * window_ms / 1000)
+    w = np.asarray(x)[:len(x) // n * n].reshape(-1, n)
+    loud = np.sqrt(np.mean(np.square(w), axis=1)) > 10 ** (floor_db / 20)
+    return rms(w[loud].ravel())
+
+
+def low_share(x, cut_hz, rate=RATE):
+    """Share of the signal's energy below cut_hz."""
+    power = np.square(np.abs(np.fft.rfft(x)))
+    f = np.fft.rfftfreq(len(x), 1 / rate)
+    return float(power[f < cut_hz].sum() / power.sum())
+
+
+def soft_limit(x, ceiling, knee=0.8):
+    """Leave everything below knee*ceiling alone; round off what lies above, never past ceiling."""
+    t = knee * ceiling
+    a = np.abs(x)
+    over = a > t
+    y = np.array(x, dtype=np.float64)
+    y[over] = np.sign(y[over]) * (t + (ceiling - t) * np.tanh((a[over] - t) / (ceiling - t)))
+    return y
+
+
 def svf_bandpass(x, freqs, q, rate=RATE):
     """State-variable band-pass with a per-sample centre frequency."""
     y = np.empty_like(x)

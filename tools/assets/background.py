@@ -112,7 +112,7 @@ def beam(img, rng):
 
 def window(img, rng, x0=14, y0=30, w=76, h=92):
     x1, y1 = x0 + w, y0 + h
-    blue, green, purple = P.BLOCK["blue"], P.BLOCK["green"], P.BLOCK["purple"]
+    blue, green, purple = P.SCENE["blue"], P.SCENE["green"], P.SCENE["purple"]
     gx0, gx1, gy0, gy1 = x0 + 5, x1 - 5, y0 + 5, y1 - 5
     gw, gh = gx1 - gx0, gy1 - gy0
     sky = np.zeros((gh, gw, 3), dtype=np.uint8)
@@ -181,8 +181,8 @@ def window(img, rng, x0=14, y0=30, w=76, h=92):
 
 def potted_plant(img, x, y):
     """Small pot standing on the sill at (x, y) = bottom-centre."""
-    o, g = P.BLOCK["orange"], P.BLOCK["green"]
-    red = P.BLOCK["red"]
+    o, g = P.SCENE["orange"], P.SCENE["green"]
+    red = P.SCENE["red"]
     for i in range(9):
         half = 5 - i // 3
         r = y - 1 - i
@@ -224,7 +224,7 @@ def shelf_gems(img, x, y):
     img[y + 5:y + 12, x + 56:x + 58] = wood[2]
     gem = ["..####..", ".#LL###.", "#LL#####", "########", ".######.", "..####..", "...##..."]
     for i, name in enumerate(["red", "yellow", "blue"]):
-        ramp = P.BLOCK[name]
+        ramp = P.SCENE[name]
         gx = x + 10 + i * 16
         gy = y - len(gem)
         for r, row in enumerate(gem):

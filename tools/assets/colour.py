@@ -93,3 +93,16 @@ def blend(top, bottom, alpha):
     """SDL per-surface alpha blend, alpha 0..255."""
     a = alpha / 255.0
     return np.asarray(top, dtype=np.float64) * a + np.asarray(bottom, dtype=np.float64) * (1 - a)
+
+
+def seen_lab(lin, kind):
+    """CIELAB of a linear-RGB colour as seen with normal vision or a full-strength deficiency."""
+    lin = np.asarray(lin, dtype=np.float64)
+    if kind != "normal":
+        lin = np.clip(lin @ MACHADO[kind].T, 0.0, 1.0)
+    return linear_to_lab(lin)
+
+
+def drawn_light(tile, backdrop, alpha):
+    """Mean linear RGB of a tile's pixels blended over one backdrop colour, as the eye averages it."""
+    return srgb_to_linear(blend(tile, backdrop, alpha)).reshape(-1, 3).mean(0)

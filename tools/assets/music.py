@@ -1,12 +1,12 @@
 """Render, level and encode the tunes."""
 import subprocess
 
-import numpy as np
-
 from . import songs
-from .audio import RATE, rms, write_wav
+from .audio import RATE, rms, soft_limit, write_wav
 
-TARGET_RMS_DB = -17.0
+# Under the effects' loudness by less than 6 dB (assets.sfx), so a single
+# click is heard over the music.
+TARGET_RMS_DB = -18.5
 CEILING = 10 ** (-2.5 / 20)   # leaves room for codec overshoot under -1 dBFS
 # Vorbis quality per piece: a lower bitrate decodes with fewer instructions on
 # the device (tools/music-cost.sh keeps every piece at or below 30 M/s).
@@ -14,19 +14,9 @@ QUALITY = {"gameover": "0"}
 DEFAULT_QUALITY = "1"
 
 
-def soft_limit(x, ceiling=CEILING, knee=0.8):
-    """Leave everything below knee*ceiling alone; round off the rare peaks above."""
-    t = knee * ceiling
-    a = np.abs(x)
-    over = a > t
-    y = x.copy()
-    y[over] = np.sign(x[over]) * (t + (ceiling - t) * np.tanh((a[over] - t) / (ceiling - t)))
-    return y
-
-
 def level(x):
     x = x * (10 ** (TARGET_RMS_DB / 20) / rms(x))
-    return soft_limit(x)
+    return soft_limit(x, CEILING)
 
 
 def make(name, ogg_path, tmp_dir, serial):

@@ -5,7 +5,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 from .colour import MAGENTA, blend
 
-VERA = "/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf"
+VERA_FILE = "fonts/vera.ttf"
 
 
 def _load(data, rel):
@@ -46,7 +46,7 @@ def level_screen(data, names, game_over=False):
     _keyed(scr, _load(data, "explosion.png")[:, 32:48], 112 + 80, 32 + 11 * 16)
     im = Image.fromarray(scr)
     d = ImageDraw.Draw(im)
-    f = ImageFont.truetype(VERA, 10)
+    f = ImageFont.truetype(str(data / VERA_FILE), 10)
     for i, t in enumerate(["Score: 12450", "Level: 3", "Time: 02:14"]):
         d.text((220, 40 + i * 14), t, font=f, fill=(255, 255, 255))
     return np.array(im)

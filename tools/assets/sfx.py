@@ -1,10 +1,15 @@
-"""Sound effects. Each starts at once, ends in a fade to silence, and peaks low
-enough that many of them can play at the same instant."""
+"""Sound effects. Each starts at once, ends in a fade to silence, sounds only
+5 dB under the music's average loudness while it plays, and peaks low enough
+that several of them can play at the same instant."""
 import numpy as np
 
-from .audio import RATE, svf_bandpass
+from .audio import RATE, active_rms, soft_limit, svf_bandpass
 
-PEAK = {"swap": 0.2, "pop": 0.18, "move": 0.16, "ding": 0.2}
+# RMS over the 10 ms windows louder than -40 dBFS.
+ACTIVE_RMS_DB = -23.5
+# Pops come many at once: four must sum under full scale, and eight may
+# reach it only on rare samples, so the pop is held under an eighth.
+PEAK = {"swap": 0.3, "pop": 0.124, "move": 0.3, "ding": 0.3}
 
 
 def _t(seconds):
@@ -12,9 +17,11 @@ def _t(seconds):
 
 
 def _finish(x, peak, fade_ms=12):
-    x = x / np.max(np.abs(x)) * peak
     n = int(RATE * fade_ms / 1000)
+    x = x / np.max(np.abs(x))
     x[-n:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, n))
+    for _ in range(6):  # the limiter takes off a little of what the gain adds
+        x = soft_limit(x * (10 ** (ACTIVE_RMS_DB / 20) / active_rms(x)), peak)
     x[-1] = 0.0
     return x
 
@@ -40,12 +47,14 @@ def swap(rng):
 def pop(rng):
     t = _t(0.2)
     x = np.zeros_like(t)
-    # three bubbles, each a quick upward blip, the later ones smaller and higher
-    for start, f0, level, tau in [(0.0, 380, 1.0, 0.011), (0.05, 620, 0.5, 0.01), (0.1, 900, 0.25, 0.008)]:
+    # three bubbles, each a quick upward blip, the later ones shorter and higher;
+    # each holds its level and then closes fast, so it sounds full without peaks
+    for start, f0, level, length in [(0.0, 380, 1.0, 0.04), (0.05, 620, 0.95, 0.035), (0.1, 900, 0.9, 0.03)]:
         i = int(start * RATE)
         tt = t[: len(t) - i]
         blip = _chirp(tt, f0, f0 * 2.6, 0.025)
-        env = np.minimum(tt / 0.0012, 1.0) * np.exp(-tt / tau)
+        env = np.minimum(tt / 0.0012, 1.0) * np.exp(-tt / 0.2)
+        env *= np.clip((length - tt) / 0.006, 0.0, 1.0)
         x[i:] += blip * env * level
     return _finish(x, PEAK["pop"])
 

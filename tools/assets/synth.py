@@ -70,6 +70,10 @@ def osc(kind, freq, duty=0.5):
         return 4 * np.abs(phase - 0.5) - 1
     if kind == "sine":
         return np.sin(2 * np.pi * phase)
+    if kind == "harmonics":
+        # a bass voice whose weight lies in its second to fourth harmonics,
+        # so a small speaker plays it and the ear supplies the fundamental
+        return sum(a * np.sin(2 * np.pi * k * phase) for k, a in HARMONICS) / HARMONICS_PEAK
     y = np.where(phase < duty, 1.0, -1.0)
     y += _blep(phase, dt)
     y -= _blep((phase - duty) % 1.0, dt)
@@ -87,6 +91,10 @@ def envelope(n_on, n_total, attack, decay, sustain, release):
     return env
 
 
+HARMONICS = ((1, 0.45), (2, 0.8), (3, 0.55), (4, 0.3))
+_cycle = np.linspace(0, 1, 4096, endpoint=False)
+HARMONICS_PEAK = float(np.max(np.abs(sum(a * np.sin(2 * np.pi * k * _cycle) for k, a in HARMONICS))))
+
 INSTRUMENTS = {
     # kind, duty, attack, decay, sustain, release, vibrato depth (semitones)
     "lead": ("pulse", 0.25, 0.004, 0.25, 0.65, 0.07, 0.18),
@@ -96,7 +104,7 @@ INSTRUMENTS = {
     "harm": ("pulse", 0.25, 0.004, 0.2, 0.5, 0.06, 0.12),
     "arp": ("pulse", 0.125, 0.002, 0.07, 0.25, 0.03, 0.0),
     "arp_sq": ("pulse", 0.5, 0.002, 0.06, 0.2, 0.03, 0.0),
-    "bass": ("tri", 0.5, 0.003, 0.3, 0.85, 0.04, 0.0),
+    "bass": ("harmonics", 0.5, 0.003, 0.3, 0.85, 0.04, 0.0),
     "pad": ("pulse", 0.5, 0.08, 0.6, 0.6, 0.25, 0.08),
 }
 
@@ -141,6 +149,20 @@ def drum_kit(seed):
         v *= np.minimum(1.0, np.arange(len(v)) / 8.0)  # no step at the hit
         v[-64:] *= np.linspace(1, 0, 64)
     return kit
+
+
+# ---------------------------------------------------------------- filters
+
+# Buses thinned below these frequencies (Hz): a handheld's speaker cannot
+# play them, and the kick's thump is heard in its click and overtones.
+HIGH_PASS = {"drums": 100.0}
+
+
+def high_pass(x, cutoff, order=2):
+    """Zero-phase Butterworth-shaped high-pass, applied in the frequency domain."""
+    X = np.fft.rfft(x)
+    r = (np.fft.rfftfreq(len(x), 1 / RATE) / cutoff) ** order
+    return np.fft.irfft(X * r / np.sqrt(1 + r * r), len(x))
 
 
 # ---------------------------------------------------------------- song
@@ -234,6 +256,8 @@ class Song:
                 for k in range(1, 4):
                     wet[d * k:] += buf[:-d * k] * g ** k
                 buf = buf + wet
+            if bus in HIGH_PASS:
+                buf = high_pass(buf, HIGH_PASS[bus])
             out += buf * self.mix[bus]
         # gentle low-pass takes the edge off the pulse waves
         out = np.convolve(out, [0.25, 0.5, 0.25], mode="same")

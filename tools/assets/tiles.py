@@ -132,8 +132,7 @@ def stamp_mark(t, mask, ramp):
 
 
 def block_tile(name):
-    ramp = P.BLOCK[name]
-    return stamp_mark(bevel_tile(ramp), MARKS[name], ramp)
+    return stamp_mark(bevel_tile(P.BLOCK[name]), MARKS[name], P.BLOCK_INK[name])
 
 
 def black_tile():
@@ -247,8 +246,8 @@ def explosion_strip(seed):
     r = np.hypot(xx - cx, yy - cy)
     ang = np.arctan2(yy - cy, xx - cx)
     spike = 0.5 + 0.5 * np.cos(ang * 4)  # four-pointed burst
-    W, Y, O = P.WHITE, P.BLOCK["yellow"][4], P.BLOCK["yellow"][2]
-    Rd = P.BLOCK["red"][2]
+    W, Y, O = P.WHITE, P.SCENE["yellow"][4], P.SCENE["yellow"][2]
+    Rd = P.SCENE["red"][2]
     sparks = [(rng.uniform(0, 2 * np.pi), rng.uniform(0.7, 1.0)) for _ in range(10)]
 
     def put(f, mask, col):

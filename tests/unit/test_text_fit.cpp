@@ -1,0 +1,132 @@
+// Every text the game draws, in both languages, measured as rendered with the
+// shipped fonts: it stays 2 px inside the screen and inside its box.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support.h"
+
+namespace {
+
+const int SPARE = 2;  // px kept free at every edge
+const SDL_Color WHITE = {255, 255, 255, 0};
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom exclusive
+};
+const Box SCREEN = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+const Box PANEL = {216, 36, 320, 90};  // the dark plaque of the level picture
+
+const int CENTRED = -1;
+const int NO_SLOT = -1;
+const unsigned LARGEST_SCORE = 4294967290u;  // ten digits, a multiple of 10
+
+struct Drawn {
+    int left, right, height;
+};
+
+Drawn measure(TTF_Font* font, const std::string& line, int x, int pad) {
+    SDL_Surface* image = game.renderText(font, line.c_str(), WHITE);
+    if (!image) return {0, 0, 0};
+    int left = x == CENTRED ? (SCREEN_WIDTH - image->w) / 2 : x;
+    return {left - pad, left + image->w + pad, image->h};
+}
+
+std::string describe(int language, const std::string& where, const std::string& line,
+                     const Drawn& d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, " spans x %d..%d", d.left, d.right);
+    return where + (language == LANGUAGE_GERMAN ? " (German) \"" : " (English) \"") + line + "\"" +
+           buffer;
+}
+
+// Texts outside the menus. `pad` is how far the text's own box reaches past
+// the text on each side (the combo outline lies 3 px out, 1 px wide); `line`
+// stacks lines of one font downwards from `y`.
+struct Place {
+    const char* where;
+    TTF_Font* Game::*font;
+    int slot;
+    const char* literal;  // when there is no slot
+    const char* after;    // what the game appends to the text
+    long long number;     // appended after that, unless negative
+    int x, y, line, pad;
+    Box box;
+};
+
+const Place PLACES[] = {
+    {"title", &Game::vera32, NO_SLOT, "Pelmora", "", -1, CENTRED, 50, 0, 0, SCREEN},
+    {"title", &Game::vera10, NO_SLOT, "Made by Renko Vallis", "", -1, CENTRED, 50, 0, 0, SCREEN},
+    {"title prompt", &Game::vera16, TXT_PRESS_B, nullptr, "", -1, CENTRED, 192, 0, 0, SCREEN},
+    {"combo box", &Game::vera16, TXT_COMBO, nullptr, "!", -1, 225, 10, 0, 4, SCREEN},
+    {"panel", &Game::vera10, TXT_SCORE, nullptr, ": ", LARGEST_SCORE, 220, 40, 0, 0, PANEL},
+    {"panel", &Game::vera10, TXT_SPEED, nullptr, ": ", SPEED_MAX, 220, 40, 1, 0, PANEL},
+    {"panel", &Game::vera10, TXT_EASY, nullptr, "", -1, 220, 40, 2, 0, PANEL},
+    {"panel", &Game::vera10, TXT_MEDIUM, nullptr, "", -1, 220, 40, 2, 0, PANEL},
+    {"panel", &Game::vera10, TXT_HARD, nullptr, "", -1, 220, 40, 2, 0, PANEL},
+    {"panel", &Game::vera10, TXT_EVIL, nullptr, "", -1, 220, 40, 2, 0, PANEL},
+    {"pause overlay", &Game::vera16, TXT_PAUSED, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
+    {"pause overlay", &Game::vera10, TXT_PRESS_SELECT, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
+    {"pause overlay", &Game::vera10, TXT_PRESS_START, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
+    {"game-over overlay", &Game::vera32, TXT_GAME_OVER, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
+    {"game-over overlay", &Game::vera16, TXT_PRESS_B, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
+};
+
+TEST(TextFit, EveryPlaceOutsideTheMenus) {
+    for (int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
+        for (const Place& p : PLACES) {
+            const char* word = p.slot == NO_SLOT ? p.literal : textTable[language - 1][p.slot];
+            std::string line = std::string(word) + p.after;
+            if (p.number >= 0) line += std::to_string(p.number);
+            Drawn d = measure(game.*p.font, line, p.x, p.pad);
+            std::string what = describe(language, p.where, line, d);
+            EXPECT_GE(d.left, p.box.left + SPARE) << what;
+            EXPECT_LE(d.right, p.box.right - SPARE) << what;
+            if (p.box.top != SCREEN.top) {
+                int bottom = p.y + (p.line + 1) * d.height;
+                EXPECT_LE(bottom, p.box.bottom - SPARE) << what << ", bottom at y " << bottom;
+            }
+        }
+    }
+}
+
+// The menus are measured as their own screens build them, so a line added
+// to a screen is held to the same rule.
+TEST(TextFit, EveryMenuLine) {
+    const int LABEL_INDENT = 18;  // px right of the gold block
+    struct Screen {
+        const char* where;
+        void (*build)();
+    } screens[] = {
+        {"main menu", Game::showMainMenu},       {"endless menu", Game::showEndlessMenu},
+        {"difficulty menu", Game::showDifficultyMenu}, {"how to play", Game::showHowToPlay},
+        {"options", Game::showOptions},          {"language menu", Game::showLanguageMenu},
+        {"credits", Game::showCredits},
+    };
+    int language = game.language, difficulty = game.difficulty, mark = game.menuMark;
+    uint8_t small = game.menuSmallFont;
+    Menu menu = game.menu;
+    for (int lang : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
+        game.language = lang;
+        for (const Screen& s : screens) {
+            game.menuSmallFont = 0;
+            s.build();
+            TTF_Font* font = game.menuSmallFont ? game.vera10 : game.pixel16;
+            for (int i = 0; i < game.menu.count; ++i) {
+                std::string line = game.menu.entries[i].label;
+                Drawn d = measure(font, line, game.menu.x + LABEL_INDENT, 0);
+                std::string what = describe(lang, s.where, line, d);
+                EXPECT_LE(d.right, SCREEN_WIDTH - SPARE) << what;
+                EXPECT_LE(game.menu.y + (i + 1) * d.height, SCREEN_HEIGHT - SPARE) << what;
+            }
+        }
+    }
+    game.language = language;
+    game.difficulty = difficulty;
+    game.menuMark = mark;
+    game.menuSmallFont = small;
+    game.menu = menu;
+}
+
+}  // namespace
