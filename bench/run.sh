@@ -25,7 +25,7 @@ root=$PWD
 x86=${1:-build-bench}
 arm=${2:-build-bench-arm}
 sysroot=${PELMORA_SYSROOT:-$root/build-arm/sysroot}
-screens=${BENCH_SCREENS:-title menu running explosions paused over}
+screens=${BENCH_SCREENS:-title title-second menu running explosions paused over pause-entry over-entry}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -88,7 +88,7 @@ count_gated() {
 per_frame() { echo $(( ($2 - $1) / $3 )); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-printf '%-11s %6s | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' \
+printf '%-12s %6s | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' \
     screen frames "x86 game" "x86 floor" ratio "ARM game" "ARM floor" ratio \
     "diag x86" "floor x86" "floor ARM"
 for screen in $screens; do
@@ -96,6 +96,9 @@ for screen in $screens; do
     frames=$(sed -n 's/^# frames: *//p' "$session")
     press=$(sed -n 's/^# press: *//p' "$session")
     changes=$(sed -n 's/^# changes: *//p' "$session")
+    # A session may name the floor's screen, or none for a frame it cannot model.
+    floor_screen=$(sed -n 's/^# floor: *//p' "$session")
+    floor_screen=${floor_screen:-${screen%%-*}}
     { cat "$session"; echo dump; } > "$work/a.sim"
     cp "$work/a.sim" "$work/b.sim"
     if [ -n "$press" ]; then
@@ -117,10 +120,12 @@ for screen in $screens; do
     # The floor draws some frames before the window, as the game has.
     warm=10
     first=$(( (tick + 15) / 16 * 16 - 16 * warm ))
-    floor_args=("$screen" "$first")
-    "$x86/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" \
-        --compare "$work/game.png" > /dev/null ||
-        echo "warning: the floor does not draw what the game draws" >&2
+    floor_args=("$floor_screen" "$first")
+    if [ "$floor_screen" != none ]; then
+        "$x86/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" \
+            --compare "$work/game.png" > /dev/null ||
+            echo "warning: the floor does not draw what the game draws" >&2
+    fi
 
     results=()
     for arch in x86 arm; do
@@ -132,11 +137,16 @@ for screen in $screens; do
         [ "$arch" = arm ] && dir=$arm
         game_a=$(count $arch "$dir/pelmora-sim" "$work/a.sim")
         game_b=$(count $arch "$dir/pelmora-sim" "$work/b.sim")
+        game=$(per_frame "$game_a" "$game_b" "$frames")
+        if [ "$floor_screen" = none ]; then
+            results+=("$game" "-" "-")
+            if [ "$arch" = x86 ]; then diag_floor_x86=-; else diag_floor_arm=-; fi
+            continue
+        fi
         floor_a=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $warm "$work/state")
         floor_b=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state")
         bare_a=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $warm "$work/state" --no-diag)
         bare_b=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" --no-diag)
-        game=$(per_frame "$game_a" "$game_b" "$frames")
         floor=$(per_frame "$floor_a" "$floor_b" "$frames")
         results+=("$game" "$floor" "$(ratio "$game" "$floor")")
         diag=$(( floor - $(per_frame "$bare_a" "$bare_b" "$frames") ))
@@ -144,13 +154,16 @@ for screen in $screens; do
     done
     gated=$(per_frame "$(count_gated "$x86/pelmora-sim" "$work/a.sim")" \
         "$(count_gated "$x86/pelmora-sim" "$work/b.sim")" "$frames")
-    printf '%-11s %6d | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' "$screen" "$frames" \
+    printf '%-12s %6d | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' "$screen" "$frames" \
         "${results[@]}" "$gated" "$diag_floor_x86" "${diag_floor_arm:--}"
 done
 cat <<'EOF'
 
 Instructions per logic frame (16 main-loop passes of the simulator).
-ratio: game / floor. diag x86: the game's gated button tests (callgrind,
-inclusive: the diagnostic line and the gate); floor x86 / floor ARM: the
-floor's share for the same diagnostic lines (included in its figure).
+ratio: game / floor, the floor making per frame only the library calls of
+a screen whose unchanged pictures and texts are kept (bench/floor.cpp);
+"-" where a session's frame is one the floor does not model. diag x86: the
+game's gated button tests (callgrind, inclusive: the diagnostic line and
+the gate); floor x86 / floor ARM: the floor's share for the same
+diagnostic lines (included in its figure).
 EOF
