@@ -26,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -265,12 +266,13 @@ public:
     // swap's; between them it is copied.
     void play(const PlayState& s, uint32_t tick, int stage, bool swapFrame) {
         if (!fieldKept_ || swapFrame) {
+            // Drawn into the kept picture, as the game draws it.
+            std::swap(screen_, field_);
             field(s);
-            SDL_BlitSurface(screen_, nullptr, field_, nullptr);
+            std::swap(screen_, field_);
             fieldKept_ = true;
-        } else {
-            blit(field_, 0, 0);
         }
+        blit(field_, 0, 0);
         if (!s.frozen && !s.gameOver) {
             for (int column = BOARD_COLUMNS - 1; column >= 0; --column)
                 for (int row = BOARD_ROWS - 1; row >= 0; --row) {

@@ -35,7 +35,7 @@ build() {  # DIR [cmake options...]
     shift
     cmake -S . -B "$dir" -DPELMORA_BENCH=ON "$@" > "$work/cmake.log" 2>&1 ||
         { cat "$work/cmake.log"; exit 1; }
-    cmake --build "$dir" -j2 --target pelmora-sim pelmora-floor pelmora-single-thread > "$work/build.log" 2>&1 ||
+    cmake --build "$dir" -j2 --target pelmora-sim pelmora-floor pelmora-single-thread pelmora-mixing-clock > "$work/build.log" 2>&1 ||
         { cat "$work/build.log"; exit 1; }
 }
 
@@ -59,16 +59,17 @@ if [ "$want_arm" = 1 ]; then
 fi
 
 # Instructions of one run: count ARCH PROGRAM ARGS... (standard output dropped)
+preload=libpelmora-single-thread.so
 count() {
     local arch=$1
     shift
     if [ "$arch" = x86 ]; then
-        LD_PRELOAD="$root/$x86/bench/libpelmora-single-thread.so" \
+        LD_PRELOAD="$root/$x86/bench/$preload" \
             valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
             > /dev/null 2> "$work/count.log" || { cat "$work/count.log" >&2; exit 1; }
         sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/count.log"
     else
-        qemu-arm -cpu arm926 -L "$sysroot" -E LD_PRELOAD="$root/$arm/bench/libpelmora-single-thread.so" \
+        qemu-arm -cpu arm926 -L "$sysroot" -E LD_PRELOAD="$root/$arm/bench/$preload" \
             -plugin "$work/libinsncount.so" -d plugin -D "$work/count.log" "$@" > /dev/null ||
             { echo "qemu run failed: $*" >&2; exit 1; }
         sed -n 's/^insns: *\([0-9]*\).*/\1/p' "$work/count.log"
@@ -157,6 +158,23 @@ for screen in $screens; do
     printf '%-12s %6d | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' "$screen" "$frames" \
         "${results[@]}" "$gated" "$diag_floor_x86" "${diag_floor_arm:--}"
 done
+# The whole process in running play, mixing and music decoding included:
+# ten seconds more of running.sim, with the sound device's callback run as
+# simulated time passes (bench/mixing_clock.c).
+preload=libpelmora-mixing-clock.so
+cp bench/sessions/running.sim "$work/a.sim"
+{ cat bench/sessions/running.sim; echo "wait 10000"; } > "$work/b.sim"
+whole=()
+for arch in x86 arm; do
+    if [ "$arch" = arm ] && [ "$want_arm" != 1 ]; then
+        whole+=("-")
+        continue
+    fi
+    dir=$x86
+    [ "$arch" = arm ] && dir=$arm
+    whole+=($(( ($(count $arch "$dir/pelmora-sim" "$work/b.sim") - $(count $arch "$dir/pelmora-sim" "$work/a.sim")) / 10 )))
+done
+printf '\nwhole process, running play, instructions per second: x86 %s, ARM %s\n' "${whole[@]}"
 cat <<'EOF'
 
 Instructions per logic frame (16 main-loop passes of the simulator).
@@ -165,5 +183,6 @@ a screen whose unchanged pictures and texts are kept (bench/floor.cpp);
 "-" where a session's frame is one the floor does not model. diag x86: the
 game's gated button tests (callgrind, inclusive: the diagnostic line and
 the gate); floor x86 / floor ARM: the floor's share for the same
-diagnostic lines (included in its figure).
+diagnostic lines (included in its figure). The whole process's figure
+counts 16 main-loop passes per frame, as the simulator makes them.
 EOF

@@ -31,6 +31,9 @@ SDL_Surface* newPictureLike(SDL_Surface* screen, int w, int h) {
 
 namespace {
 
+// Two pixels read as one word.
+typedef uint32_t __attribute__((may_alias)) Word;
+
 const uint32_t TWO_FIVES = 0x001F001Fu;  // a 5-bit channel of two pixels
 const uint32_t TWO_SIXES = 0x003F003Fu;
 
@@ -61,23 +64,19 @@ void darkenWhole(SDL_Surface* surface) {
         return;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
-    // Clipped as the box would be.
+    // Clipped as the box would be; two pixels a word where the row allows.
     const SDL_Rect& clip = surface->clip_rect;
     for (int y = clip.y; y < clip.y + clip.h; ++y) {
-        Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + 2 * clip.x;
-        int x = 0;
-        for (; x + 1 < clip.w; x += 2) {
-            uint32_t pair;
-            std::memcpy(&pair, row + 2 * x, sizeof pair);
-            pair = darkenPair(pair);
-            std::memcpy(row + 2 * x, &pair, sizeof pair);
+        Uint16* pixel = reinterpret_cast<Uint16*>(static_cast<Uint8*>(surface->pixels) +
+                                                  y * surface->pitch) + clip.x;
+        Uint16* end = pixel + clip.w;
+        if (reinterpret_cast<uintptr_t>(pixel) % 4 != 0 && pixel < end) {
+            *pixel = static_cast<Uint16>(darkenPair(*pixel));
+            ++pixel;
         }
-        if (x < clip.w) {
-            Uint16 single;
-            std::memcpy(&single, row + 2 * x, sizeof single);
-            single = static_cast<Uint16>(darkenPair(single));
-            std::memcpy(row + 2 * x, &single, sizeof single);
-        }
+        for (Word* pair = reinterpret_cast<Word*>(pixel); pixel + 1 < end; pixel += 2, ++pair)
+            *pair = darkenPair(*pair);
+        if (pixel < end) *pixel = static_cast<Uint16>(darkenPair(*pixel));
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }

@@ -69,17 +69,21 @@ PlayKey Game::playKey() const {
 }
 
 void Game::drawPlayScreen() {
-    PlayKey key = playKey();
-    if (kept.playFieldDrawn && samePlayKey(key, kept.playKey)) {
-        blitAt(kept.playField, 0, 0);
+    if (!kept.playField) kept.playField = newPictureLike(screen, screen->w, screen->h);
+    if (!kept.playField) {
+        drawPlayField();  // no memory to keep it: drawn afresh
     } else {
-        drawPlayField();
-        if (!kept.playField) kept.playField = newPictureLike(screen, screen->w, screen->h);
-        if (kept.playField) {
-            SDL_BlitSurface(screen, nullptr, kept.playField, nullptr);
+        PlayKey key = playKey();
+        if (!kept.playFieldDrawn || !samePlayKey(key, kept.playKey)) {
+            // Drawn straight into the kept picture; the screen is only written.
+            SDL_Surface* shown = screen;
+            screen = kept.playField;
+            drawPlayField();
+            screen = shown;
             kept.playKey = key;
             kept.playFieldDrawn = true;
         }
+        blitAt(kept.playField, 0, 0);
     }
     if (!frozen && !gameOver) drawExplosions();
     if (!frozen) blitAt(cursorImage, cursorX, cursorY);
