@@ -62,7 +62,8 @@ PlayKey Game::playKey() const {
     key.countdown = players[SHEET_COUNTDOWN].running;
     key.riseOffset = riseOffset;
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
-        for (int row = 0; row < BOARD_ROWS; ++row) key.colour[column][row] = board[column][row].colour;
+        for (int row = 0; row < BOARD_ROWS; ++row)
+            key.colour[column][row] = board[column][row].colour;
         key.nextColour[column] = nextRow[column].colour;
     }
     return key;
@@ -162,7 +163,8 @@ void Game::drawExplosions() {
             SDL_BlitSurface(explosionStrip, &frame, screen, &place);
             cell.explosionStage = stage + 1;
             // The spikes (solid) lie over a cell that reaches up into their row.
-            if (y < SPIKES_Y + CELL_SIZE && y + CELL_SIZE > SPIKES_Y) blitTile(spikesImage, x, SPIKES_Y);
+            if (y < SPIKES_Y + CELL_SIZE && y + CELL_SIZE > SPIKES_Y)
+                blitTile(spikesImage, x, SPIKES_Y);
         }
     }
 }

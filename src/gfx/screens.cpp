@@ -64,8 +64,8 @@ void Game::keepWallpaperOf(const uint8_t* deal) {
     int n = 0;
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i) {
         for (int j = WALLPAPER_ROWS - 1; j >= 0; --j) {
-            SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i), static_cast<Sint16>(CELL_SIZE * j),
-                              0, 0};
+            SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i),
+                              static_cast<Sint16>(CELL_SIZE * j), 0, 0};
             SDL_BlitSurface(wallpaperTile(deal[n++]), nullptr, kept.wallpaper, &place);
         }
     }

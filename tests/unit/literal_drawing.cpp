@@ -91,7 +91,8 @@ void LiteralDrawing::play() {
                 const Cell& cell = game.board[column][row];
                 if (game.gameOver) {
                     if (cell.colour != COLOUR_EMPTY)
-                        tile(game.blackBlock, screen_, x, SPIKES_Y + CELL_SIZE * row - game.riseOffset);
+                        tile(game.blackBlock, screen_, x,
+                             SPIKES_Y + CELL_SIZE * row - game.riseOffset);
                     continue;
                 }
                 int y = WELL_Y + CELL_SIZE * row - game.riseOffset;
@@ -199,5 +200,6 @@ void LiteralDrawing::gameOverOverlay() {
         blit(caption, (SCREEN_WIDTH - caption->w) / 2, (SCREEN_HEIGHT - caption->h) / 2);
     }
     if (SDL_Surface* line = text(game.vera16, game.text(TXT_PRESS_B), WHITE))
-        blit(line, (SCREEN_WIDTH - line->w) / 2, captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
+        blit(line, (SCREEN_WIDTH - line->w) / 2,
+             captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
 }

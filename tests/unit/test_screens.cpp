@@ -18,8 +18,10 @@ uint32_t bit(int n) { return 1u << n; }
 long differingPixels(SDL_Surface* a, SDL_Surface* b) {
     long count = 0;
     for (int y = 0; y < a->h; ++y) {
-        const Uint16* rowA = reinterpret_cast<const Uint16*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
-        const Uint16* rowB = reinterpret_cast<const Uint16*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+        const Uint8* bytesA = static_cast<Uint8*>(a->pixels) + y * a->pitch;
+        const Uint8* bytesB = static_cast<Uint8*>(b->pixels) + y * b->pitch;
+        const Uint16* rowA = reinterpret_cast<const Uint16*>(bytesA);
+        const Uint16* rowB = reinterpret_cast<const Uint16*>(bytesB);
         for (int x = 0; x < a->w; ++x) count += rowA[x] != rowB[x];
     }
     return count;
@@ -143,6 +145,16 @@ TEST_F(Screens, ExplosionsComboPauseAndGermanPause) {
     EXPECT_FALSE(game.frozen);
 }
 
+TEST_F(Screens, ExplosionReachingUnderTheSpikes) {
+    startGame();
+    run(3300, "countdown");
+    game.riseOffset = 5;
+    simLoadBoard(well({"1.....", "1.....", "1.....", "1.....", "2.....", "3.....", "2.....",
+                       "3.....", "2.....", "3.....", "2.....", "3.....", "2....."}));
+    run(200, "a group in the top row exploding under the spikes");
+    EXPECT_EQ(game.board[0][0].colour, COLOUR_EMPTY);
+}
+
 TEST_F(Screens, GameOver) {
     startGame();
     run(3300, "countdown");
@@ -158,12 +170,14 @@ TEST(Darkening, SameAsTheTranslucentBlackBoxForEveryColour) {
     // 257 wide, so that every colour meets the other one of a pair, and rows
     // end on a lone pixel.
     const int w = 257, h = 256;
-    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
-    SDL_Surface* darkened = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    const Uint32 r = 0xF800, g = 0x07E0, b = 0x001F;
+    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, r, g, b, 0);
+    SDL_Surface* darkened = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, r, g, b, 0);
     for (SDL_Surface* s : {expected, darkened})
         for (int i = 0; i < w * h; ++i) {
             Uint16 colour = static_cast<Uint16>(i);
-            std::memcpy(static_cast<Uint8*>(s->pixels) + (i / w) * s->pitch + 2 * (i % w), &colour, 2);
+            Uint8* place = static_cast<Uint8*>(s->pixels) + (i / w) * s->pitch + 2 * (i % w);
+            std::memcpy(place, &colour, 2);
         }
     boxRGBA(expected, 0, 0, w, h, 0, 0, 0, BLOCK_ALPHA);
     darkenWhole(darkened);
