@@ -287,7 +287,7 @@ public:
         }
         if (!s.frozen) blit(cursor_, s.cursorX, s.cursorY);
         // A swap's points change the score line.
-        if (swapFrame) panel_[0] = KeptText();
+        if (swapFrame) panel_[0].forget();
         SDL_Surface* line = panel_[0].render(vera10_, s.score, WHITE);
         blit(line, 220, 40);
         int y = 40 + line->h;

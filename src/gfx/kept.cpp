@@ -19,6 +19,11 @@ SDL_Surface* KeptText::render(TTF_Font* font, const char* text, SDL_Color colour
     return surface_;
 }
 
+void KeptText::forget() {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
 bool samePlayKey(const PlayKey& a, const PlayKey& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }

@@ -21,6 +21,7 @@ const int WALLPAPER_TILES = WALLPAPER_COLUMNS * WALLPAPER_ROWS;
 class KeptText {
 public:
     SDL_Surface* render(TTF_Font* font, const char* text, SDL_Color colour);
+    void forget();  // the next render renders, whatever it is given
 
 private:
     TTF_Font* font_ = nullptr;
