@@ -111,6 +111,12 @@ TEST_F(Screens, TitleAcrossSecondsThenTheMenus) {
     run(1200, "german title");
 }
 
+TEST_F(Screens, MenuBeforeAnyTitleFrame) {
+    if (game.kept.wallpaperDrawn) GTEST_SKIP() << "needs a game that has drawn nothing yet";
+    game.setMode(MODE_MENU);
+    run(100, "menu over the canvas as it was made");
+}
+
 TEST_F(Screens, CountdownRunningAndRising) {
     startGame();
     run(3300, "countdown");
