@@ -1,8 +1,12 @@
 // The floor under a frame's cost: per frame only the library calls that a
-// screen is drawn with (same surfaces in the same formats, same fonts and
-// strings, same alpha changes, the same SDL_Flip), the event drain of the
-// main loop's 16 passes per frame, and the diagnostic lines of the gated
-// button tests. No game logic. bench/run.sh compares the game with it.
+// screen is drawn with, when every picture and text that has not changed is
+// kept (same surfaces in the same formats, same fonts and strings, the same
+// SDL_Flip), the event drain of the main loop's 16 passes per frame, and the
+// diagnostic lines of the gated button tests. No game logic. A kept picture
+// is drawn again where the game's must be: the wallpaper when the second
+// changes (300 blits of tiles composed once), the play field on the frame of
+// a swap; kept texts are rendered again when their string changes.
+// bench/run.sh compares the game with it.
 //
 //   pelmora-floor SCREEN FIRST_TICK FRAMES [STATE] [--no-diag] [--compare PNG]
 //
@@ -22,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -31,6 +36,7 @@
 #include <SDL/SDL_ttf.h>
 
 #include "core/game.h"
+#include "gfx/kept.h"
 #include "gfx/text.h"
 
 namespace {
@@ -191,44 +197,64 @@ public:
         magentaKey(gold_);
         magentaKey(strip_);
         white_ = SDL_MapRGB(screen_->format, 255, 255, 255);
+
+        // Each block as the wallpaper shows it: on a small white canvas, over white.
+        SDL_Rect all = {0, 0, CELL_SIZE, CELL_SIZE};
+        for (int i = 0; i < COLOUR_COUNT; ++i) {
+            SDL_Surface* small = newPictureLike(temp_, CELL_SIZE, CELL_SIZE);
+            SDL_SetAlpha(small, ALPHA_FLAGS, temp_->format->alpha);
+            SDL_FillRect(small, &all, white_);
+            tile(blocks_[i], small, 0, 0);
+            tiles_[i] = newPictureLike(screen_, CELL_SIZE, CELL_SIZE);
+            SDL_FillRect(tiles_[i], &all, white_);
+            SDL_BlitSurface(small, nullptr, tiles_[i], nullptr);
+            SDL_FreeSurface(small);
+        }
+        wall_ = newPictureLike(screen_, SCREEN_WIDTH, SCREEN_HEIGHT);
+        field_ = newPictureLike(screen_, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!wall_ || !field_) fail("pictures");
     }
 
-    // The title's wallpaper, dealt on the translucent canvas by the second.
+    // The title's wallpaper, dealt by the second; drawn again from the kept
+    // tiles when the second changes.
     void wallpaper(uint32_t tick) {
-        SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-        SDL_FillRect(temp_, &all, white_);
         std::srand(static_cast<unsigned>(CALENDAR_START + tick / 1000));
+        uint8_t deal[WALLPAPER_TILES];
+        for (uint8_t& kind : deal) kind = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
+        if (wallSecond_ == static_cast<long>(tick / 1000)) return;
+        wallSecond_ = static_cast<long>(tick / 1000);
+        int n = 0;
         for (int i = SCREEN_WIDTH / CELL_SIZE - 1; i >= 0; --i)
-            for (int j = SCREEN_HEIGHT / CELL_SIZE - 1; j >= 0; --j)
-                tile(blocks_[std::rand() % COLOUR_COUNT], temp_, CELL_SIZE * i, CELL_SIZE * j);
+            for (int j = SCREEN_HEIGHT / CELL_SIZE - 1; j >= 0; --j) {
+                SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i),
+                                  static_cast<Sint16>(CELL_SIZE * j), 0, 0};
+                SDL_BlitSurface(tiles_[deal[n++]], nullptr, wall_, &place);
+            }
     }
 
     void title(uint32_t tick) {
-        SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-        SDL_FillRect(screen_, &all, white_);
         wallpaper(tick);
-        blit(temp_, 0, 0);
-        SDL_Surface* line = render(vera32_, "Pelmora", BLACK);
+        blit(wall_, 0, 0);
+        SDL_Surface* line = name_.render(vera32_, "Pelmora", BLACK);
         blit(line, (SCREEN_WIDTH - line->w) / 2, 50);
         int y = 50 + line->h;
-        line = render(vera10_, "Made by Renko Vallis", BLACK);
+        line = credit_.render(vera10_, "Made by Renko Vallis", BLACK);
         blit(line, (SCREEN_WIDTH - line->w) / 2, y);
         // The prompt blinks at the rise ticks, each whole second after its frame.
         if ((tick - 1) / 1000 % 2 == 0) {
-            line = render(vera16_, textTable[0][TXT_PRESS_B], BLACK);
+            line = prompt_.render(vera16_, textTable[0][TXT_PRESS_B], BLACK);
             blit(line, (SCREEN_WIDTH - line->w) / 2, 192);
         }
         finish(tick, 5);
     }
 
     void menu(uint32_t tick) {
-        SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-        SDL_FillRect(screen_, &all, white_);
-        blit(temp_, 0, 0);
+        blit(wall_, 0, 0);
         const TextSlot lines[] = {TXT_ENDLESS_MODE, TXT_HOW_TO_PLAY, TXT_OPTIONS, TXT_CREDITS,
                                   TXT_QUIT};
         for (int i = 0; i < 5; ++i) {
-            SDL_Surface* line = render(pixel16_, textTable[0][lines[i]], i == 0 ? MENU_SELECTED : BLACK);
+            SDL_Surface* line = menuLines_[i].render(pixel16_, textTable[0][lines[i]],
+                                                     i == 0 ? MENU_SELECTED : BLACK);
             blit(line, 25 + 18, 20 + i * line->h);
             if (i == 0) blit(gold_, 25, 20 + i * line->h + line->h - CELL_SIZE);
         }
@@ -236,7 +262,47 @@ public:
         finish(tick, 6);
     }
 
-    void play(const PlayState& s, uint32_t tick, int stage) {
+    // The kept play field is drawn again on the first frame and on each
+    // swap's; between them it is copied.
+    void play(const PlayState& s, uint32_t tick, int stage, bool swapFrame) {
+        if (!fieldKept_ || swapFrame) {
+            // Drawn into the kept picture, as the game draws it.
+            std::swap(screen_, field_);
+            field(s);
+            std::swap(screen_, field_);
+            fieldKept_ = true;
+        }
+        blit(field_, 0, 0);
+        if (!s.frozen && !s.gameOver) {
+            for (int column = BOARD_COLUMNS - 1; column >= 0; --column)
+                for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+                    if (!s.exploding[column][row]) continue;
+                    SDL_Rect frame = {static_cast<Sint16>(CELL_SIZE * (stage - 1)), 0, CELL_SIZE,
+                                      CELL_SIZE};
+                    SDL_Rect place = {static_cast<Sint16>(WELL_X + CELL_SIZE * column),
+                                      static_cast<Sint16>(WELL_Y + CELL_SIZE * row - s.riseOffset),
+                                      0, 0};
+                    SDL_BlitSurface(strip_, &frame, screen_, &place);
+                }
+        }
+        if (!s.frozen) blit(cursor_, s.cursorX, s.cursorY);
+        // A swap's points change the score line.
+        if (swapFrame) panel_[0].forget();
+        SDL_Surface* line = panel_[0].render(vera10_, s.score, WHITE);
+        blit(line, 220, 40);
+        int y = 40 + line->h;
+        line = panel_[1].render(vera10_, s.speed, WHITE);
+        blit(line, 220, y);
+        y += line->h;
+        line = panel_[2].render(vera10_, s.difficulty, WHITE);
+        blit(line, 220, y);
+        // Running: eleven gated tests; paused: the four global ones; over: B too.
+        finish(tick, s.gameOver ? 5 : s.frozen ? 4 : 11);
+    }
+
+    // The play field under its explosions, cursor and panel, as the game
+    // keeps it.
+    void field(const PlayState& s) {
         blit(wood_, 0, 0);
         if (s.combo) {
             SDL_Surface* label = render(vera16_, "Combo!", WHITE);
@@ -247,64 +313,47 @@ public:
             blit(label, 225, 10);
         }
         if (s.frozen && !s.gameOver) {
-            boxRGBA(screen_, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, 0, BLOCK_ALPHA);
+            darkenWhole(screen_);
             SDL_Surface* line = render(vera16_, textTable[0][TXT_PAUSED], WHITE);
             blit(line, (SCREEN_WIDTH - line->w) / 2, (SCREEN_HEIGHT - line->h) / 2);
             line = render(vera10_, textTable[0][TXT_PRESS_SELECT], WHITE);
             blit(line, (SCREEN_WIDTH - line->w) / 2, line->h + (SCREEN_HEIGHT - line->h) / 2);
             line = render(vera10_, textTable[0][TXT_PRESS_START], WHITE);
             blit(line, (SCREEN_WIDTH - line->w) / 2, 2 * line->h + (SCREEN_HEIGHT - line->h) / 2);
-        } else {
-            for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
-                int x = WELL_X + CELL_SIZE * column;
-                for (int row = BOARD_ROWS - 1; row >= 0; --row) {
-                    int colour = s.colour[column][row];
-                    if (s.gameOver) {
-                        if (colour != COLOUR_EMPTY)
-                            tile(black_, screen_, x, SPIKES_Y + CELL_SIZE * row - s.riseOffset);
-                        continue;
-                    }
-                    int y = WELL_Y + CELL_SIZE * row - s.riseOffset;
-                    tile(colour == COLOUR_EMPTY ? space_ : blocks_[colour], screen_, x, y);
-                    if (s.exploding[column][row]) {
-                        SDL_Rect frame = {static_cast<Sint16>(CELL_SIZE * (stage - 1)), 0,
-                                          CELL_SIZE, CELL_SIZE};
-                        SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-                        SDL_BlitSurface(strip_, &frame, screen_, &place);
-                    }
-                }
-                int nextY = SCREEN_HEIGHT - s.riseOffset;
-                if (s.gameOver) {
-                    tile(black_, screen_, x, nextY);
-                } else if (s.next[column] != COLOUR_EMPTY) {
-                    SDL_Surface* block = blocks_[s.next[column]];
-                    SDL_SetAlpha(block, ALPHA_FLAGS, NEXT_ROW_ALPHA);
-                    tile(block, screen_, x, nextY);
-                    SDL_SetAlpha(block, ALPHA_FLAGS, BLOCK_ALPHA);
-                }
-                tile(spikes_, screen_, x, SPIKES_Y);
-            }
-            if (s.gameOver) {
-                boxRGBA(screen_, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, 0, BLOCK_ALPHA);
-                SDL_Surface* caption = render(vera32_, textTable[0][TXT_GAME_OVER], WHITE);
-                int captionHeight = caption->h;
-                blit(caption, (SCREEN_WIDTH - caption->w) / 2, (SCREEN_HEIGHT - caption->h) / 2);
-                SDL_Surface* line = render(vera16_, textTable[0][TXT_PRESS_B], WHITE);
-                blit(line, (SCREEN_WIDTH - line->w) / 2,
-                     captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
-            }
+            return;
         }
-        if (!s.frozen) blit(cursor_, s.cursorX, s.cursorY);
-        SDL_Surface* line = render(vera10_, s.score, WHITE);
-        blit(line, 220, 40);
-        int y = 40 + line->h;
-        line = render(vera10_, s.speed, WHITE);
-        blit(line, 220, y);
-        y += line->h;
-        line = render(vera10_, s.difficulty, WHITE);
-        blit(line, 220, y);
-        // Running: eleven gated tests; paused: the four global ones; over: B too.
-        finish(tick, s.gameOver ? 5 : s.frozen ? 4 : 11);
+        for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
+            int x = WELL_X + CELL_SIZE * column;
+            for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+                int colour = s.colour[column][row];
+                if (s.gameOver) {
+                    if (colour != COLOUR_EMPTY)
+                        tile(black_, screen_, x, SPIKES_Y + CELL_SIZE * row - s.riseOffset);
+                    continue;
+                }
+                tile(colour == COLOUR_EMPTY ? space_ : blocks_[colour], screen_, x,
+                     WELL_Y + CELL_SIZE * row - s.riseOffset);
+            }
+            int nextY = SCREEN_HEIGHT - s.riseOffset;
+            if (s.gameOver) {
+                tile(black_, screen_, x, nextY);
+            } else if (s.next[column] != COLOUR_EMPTY) {
+                SDL_Surface* block = blocks_[s.next[column]];
+                SDL_SetAlpha(block, ALPHA_FLAGS, NEXT_ROW_ALPHA);
+                tile(block, screen_, x, nextY);
+                SDL_SetAlpha(block, ALPHA_FLAGS, BLOCK_ALPHA);
+            }
+            tile(spikes_, screen_, x, SPIKES_Y);
+        }
+        if (s.gameOver) {
+            darkenWhole(screen_);
+            SDL_Surface* caption = render(vera32_, textTable[0][TXT_GAME_OVER], WHITE);
+            int captionHeight = caption->h;
+            blit(caption, (SCREEN_WIDTH - caption->w) / 2, (SCREEN_HEIGHT - caption->h) / 2);
+            SDL_Surface* line = render(vera16_, textTable[0][TXT_PRESS_B], WHITE);
+            blit(line, (SCREEN_WIDTH - line->w) / 2,
+                 captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
+        }
     }
 
     // Pixels of the last frame that differ from the picture, as 5-6-5 colours.
@@ -404,7 +453,11 @@ private:
     uint32_t lastPress_ = 1000;
     SDL_Surface *screen_, *temp_, *wood_, *blocks_[COLOUR_COUNT], *space_, *black_, *gold_;
     SDL_Surface *strip_, *cursor_, *spikes_;
+    SDL_Surface *tiles_[COLOUR_COUNT], *wall_, *field_;
+    long wallSecond_ = -1;
+    bool fieldKept_ = false;
     SDL_Surface* text_ = nullptr;
+    KeptText name_, credit_, prompt_, menuLines_[5], panel_[3];
     TTF_Font *vera10_, *vera16_, *vera32_, *pixel16_;
     Mix_Chunk *swap_, *pop_;
     Uint32 white_;
@@ -473,7 +526,7 @@ int main(int argc, char** argv) {
     // on; the floor repeats that sequence.
     for (int i = 0; i < frames; ++i) {
         if (explosions && i % 5 == 0) floor.explosionSounds(state.explodingCount);
-        floor.play(state, first + FRAME_MS * i, i % 5 + 1);
+        floor.play(state, first + FRAME_MS * i, i % 5 + 1, explosions && i % 5 == 0);
     }
     return finish();
 }

@@ -34,7 +34,7 @@ fi
 x86=${1:-build-bench}
 arm=${2:-build-bench-arm}
 sysroot=${PELMORA_SYSROOT:-$root/build-arm/sysroot}
-screens=${BENCH_SCREENS:-title menu running explosions paused over}
+screens=${BENCH_SCREENS:-title title-second menu running explosions paused over pause-entry over-entry}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -44,7 +44,7 @@ build() {  # DIR [cmake options...]
     shift
     cmake -S . -B "$dir" -DPELMORA_BENCH=ON "$@" > "$work/cmake.log" 2>&1 ||
         { cat "$work/cmake.log"; exit 1; }
-    cmake --build "$dir" -j2 --target pelmora-sim pelmora-floor pelmora-single-thread > "$work/build.log" 2>&1 ||
+    cmake --build "$dir" -j2 --target pelmora-sim pelmora-floor pelmora-single-thread pelmora-mixing-clock > "$work/build.log" 2>&1 ||
         { cat "$work/build.log"; exit 1; }
 }
 
@@ -70,16 +70,17 @@ if [ "$want_arm" = 1 ]; then
 fi
 
 # Instructions of one run: count ARCH PROGRAM ARGS... (standard output dropped)
+preload=libpelmora-single-thread.so
 count() {
     local arch=$1
     shift
     if [ "$arch" = x86 ]; then
-        LD_PRELOAD="$root/$x86/bench/libpelmora-single-thread.so" \
+        LD_PRELOAD="$root/$x86/bench/$preload" \
             valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
             > /dev/null 2> "$work/count.log" || { cat "$work/count.log" >&2; exit 1; }
         sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/count.log"
     else
-        qemu-arm -cpu arm926 -L "$sysroot" -E LD_PRELOAD="$root/$arm/bench/libpelmora-single-thread.so" \
+        qemu-arm -cpu arm926 -L "$sysroot" -E LD_PRELOAD="$root/$arm/bench/$preload" \
             -plugin "$work/libinsncount.so" -d plugin -D "$work/count.log" "$@" > /dev/null ||
             { echo "qemu run failed: $*" >&2; exit 1; }
         sed -n 's/^insns: *\([0-9]*\).*/\1/p' "$work/count.log"
@@ -99,7 +100,7 @@ count_gated() {
 per_frame() { echo $(( ($2 - $1) / $3 )); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-[ "$check" = 1 ] || printf '%-11s %6s | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' \
+[ "$check" = 1 ] || printf '%-12s %6s | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' \
     screen frames "x86 game" "x86 floor" ratio "ARM game" "ARM floor" ratio \
     "diag x86" "floor x86" "floor ARM"
 for screen in $screens; do
@@ -107,6 +108,9 @@ for screen in $screens; do
     frames=$(sed -n 's/^# frames: *//p' "$session")
     press=$(sed -n 's/^# press: *//p' "$session")
     changes=$(sed -n 's/^# changes: *//p' "$session")
+    # A session may name the floor's screen, or none for a frame it cannot model.
+    floor_screen=$(sed -n 's/^# floor: *//p' "$session")
+    floor_screen=${floor_screen:-${screen%%-*}}
     { cat "$session"; echo dump; } > "$work/a.sim"
     cp "$work/a.sim" "$work/b.sim"
     if [ -n "$press" ]; then
@@ -128,14 +132,16 @@ for screen in $screens; do
     # The floor draws some frames before the window, as the game has.
     warm=10
     first=$(( (tick + 15) / 16 * 16 - 16 * warm ))
-    floor_args=("$screen" "$first")
-    if "$x86/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" \
-        --compare "$work/game.png" > /dev/null; then
-        same="the floor draws what the game draws"
-    else
-        same=""
-        mismatch=1
-        echo "warning: $screen: the floor does not draw what the game draws" >&2
+    floor_args=("$floor_screen" "$first")
+    same=""
+    if [ "$floor_screen" != none ]; then
+        if "$x86/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" \
+            --compare "$work/game.png" > /dev/null; then
+            same="the floor draws what the game draws"
+        else
+            mismatch=1
+            echo "warning: $screen: the floor does not draw what the game draws" >&2
+        fi
     fi
     if [ "$check" = 1 ]; then
         [ -z "$same" ] || echo "$screen: $same"
@@ -152,11 +158,16 @@ for screen in $screens; do
         [ "$arch" = arm ] && dir=$arm
         game_a=$(count $arch "$dir/pelmora-sim" "$work/a.sim")
         game_b=$(count $arch "$dir/pelmora-sim" "$work/b.sim")
+        game=$(per_frame "$game_a" "$game_b" "$frames")
+        if [ "$floor_screen" = none ]; then
+            results+=("$game" "-" "-")
+            if [ "$arch" = x86 ]; then diag_floor_x86=-; else diag_floor_arm=-; fi
+            continue
+        fi
         floor_a=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $warm "$work/state")
         floor_b=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state")
         bare_a=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $warm "$work/state" --no-diag)
         bare_b=$(count $arch "$dir/bench/pelmora-floor" "${floor_args[@]}" $((warm + frames)) "$work/state" --no-diag)
-        game=$(per_frame "$game_a" "$game_b" "$frames")
         floor=$(per_frame "$floor_a" "$floor_b" "$frames")
         results+=("$game" "$floor" "$(ratio "$game" "$floor")")
         diag=$(( floor - $(per_frame "$bare_a" "$bare_b" "$frames") ))
@@ -164,14 +175,35 @@ for screen in $screens; do
     done
     gated=$(per_frame "$(count_gated "$x86/pelmora-sim" "$work/a.sim")" \
         "$(count_gated "$x86/pelmora-sim" "$work/b.sim")" "$frames")
-    printf '%-11s %6d | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' "$screen" "$frames" \
+    printf '%-12s %6d | %10s %10s %6s | %10s %10s %6s | %9s %9s %9s\n' "$screen" "$frames" \
         "${results[@]}" "$gated" "$diag_floor_x86" "${diag_floor_arm:--}"
 done
 if [ "$check" = 1 ]; then exit "${mismatch:-0}"; fi
+# The whole process in running play, mixing and music decoding included:
+# ten seconds more of running.sim, with the sound device's callback run as
+# simulated time passes (bench/mixing_clock.c).
+preload=libpelmora-mixing-clock.so
+cp bench/sessions/running.sim "$work/a.sim"
+{ cat bench/sessions/running.sim; echo "wait 10000"; } > "$work/b.sim"
+whole=()
+for arch in x86 arm; do
+    if [ "$arch" = arm ] && [ "$want_arm" != 1 ]; then
+        whole+=("-")
+        continue
+    fi
+    dir=$x86
+    [ "$arch" = arm ] && dir=$arm
+    whole+=($(( ($(count $arch "$dir/pelmora-sim" "$work/b.sim") - $(count $arch "$dir/pelmora-sim" "$work/a.sim")) / 10 )))
+done
+printf '\nwhole process, running play, instructions per second: x86 %s, ARM %s\n' "${whole[@]}"
 cat <<'EOF'
 
 Instructions per logic frame (16 main-loop passes of the simulator).
-ratio: game / floor. diag x86: the game's gated button tests (callgrind,
-inclusive: the diagnostic line and the gate); floor x86 / floor ARM: the
-floor's share for the same diagnostic lines (included in its figure).
+ratio: game / floor, the floor making per frame only the library calls of
+a screen whose unchanged pictures and texts are kept (bench/floor.cpp);
+"-" where a session's frame is one the floor does not model. diag x86: the
+game's gated button tests (callgrind, inclusive: the diagnostic line and
+the gate); floor x86 / floor ARM: the floor's share for the same
+diagnostic lines (included in its figure). The whole process's figure
+counts 16 main-loop passes per frame, as the simulator makes them.
 EOF

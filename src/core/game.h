@@ -10,6 +10,7 @@
 
 #include "board/cell.h"
 #include "gfx/anim.h"
+#include "gfx/kept.h"
 #include "gfx/menu.h"
 #include "gfx/text.h"
 #include "input/buttons.h"
@@ -110,6 +111,9 @@ public:
     // The formatted-text buffer shared by every screen.
     char textBuffer[TEXT_BUFFER_SIZE] = {};
 
+    // Pictures and texts kept between frames.
+    KeptScreens kept;
+
     // Process shell and exits.
     [[noreturn]] void fatalExit(ExitKind kind, const char* message);
     [[noreturn]] void subsystemFailure(const char* message);
@@ -197,6 +201,12 @@ private:
     void blitAt(SDL_Surface* image, int x, int y);
     void blitTile(SDL_Surface* image, int x, int y);
     void drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y);
+    PlayKey playKey() const;
+    void drawPlayField();
+    void drawExplosions();
+    void drawPanel();
+    SDL_Surface* wallpaperTile(int kind);
+    void keepWallpaperOf(const uint8_t* deal);
     void chooseDifficulty(int value);
     void chooseLanguage(int value);
 };

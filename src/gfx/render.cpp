@@ -50,7 +50,50 @@ void Game::renderFrame() {
     platformPresent(screen);
 }
 
+// Everything the kept play field is drawn from.
+PlayKey Game::playKey() const {
+    PlayKey key;
+    std::memset(&key, 0, sizeof key);
+    key.backgroundSerial = kept.backgroundSerial;
+    key.language = language;
+    key.comboShown = combo && players[SHEET_COMBO_TIMER].running;
+    key.paused = frozen && !gameOver;
+    key.gameOver = gameOver;
+    key.countdown = players[SHEET_COUNTDOWN].running;
+    key.riseOffset = riseOffset;
+    for (int column = 0; column < BOARD_COLUMNS; ++column) {
+        for (int row = 0; row < BOARD_ROWS; ++row)
+            key.colour[column][row] = board[column][row].colour;
+        key.nextColour[column] = nextRow[column].colour;
+    }
+    return key;
+}
+
 void Game::drawPlayScreen() {
+    if (!kept.playField) kept.playField = newPictureLike(screen, screen->w, screen->h);
+    if (!kept.playField) {
+        drawPlayField();  // no memory to keep it: drawn afresh
+    } else {
+        PlayKey key = playKey();
+        if (!kept.playFieldDrawn || !samePlayKey(key, kept.playKey)) {
+            // Drawn straight into the kept picture; the screen is only written.
+            SDL_Surface* shown = screen;
+            screen = kept.playField;
+            drawPlayField();
+            screen = shown;
+            kept.playKey = key;
+            kept.playFieldDrawn = true;
+        }
+        blitAt(kept.playField, 0, 0);
+    }
+    if (!frozen && !gameOver) drawExplosions();
+    if (!frozen) blitAt(cursorImage, cursorX, cursorY);
+    drawPanel();
+}
+
+// The background, the combo box, the well and the overlays: all of the play
+// screen that changes only with the state in playKey().
+void Game::drawPlayField() {
     blitAt(background, 0, 0);
 
     if (combo && players[SHEET_COMBO_TIMER].running) {
@@ -67,67 +110,81 @@ void Game::drawPlayScreen() {
 
     if (frozen && !gameOver) {
         drawPauseOverlay();
-    } else {
-        if (players[SHEET_COUNTDOWN].running)
-            boxRGBA(screen, 0, 0, screen->w, screen->h, 0, 0, 0, BLOCK_ALPHA);
+        return;
+    }
+    if (players[SHEET_COUNTDOWN].running) darkenWhole(screen);
 
-        for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
-            int x = WELL_X + CELL_SIZE * column;
-            for (int row = BOARD_ROWS - 1; row >= 0; --row) {
-                Cell& cell = board[column][row];
-                if (gameOver) {
-                    // One row higher, so row 0 lies under the spikes.
-                    if (cell.colour != COLOUR_EMPTY)
-                        blitTile(blackBlock, x, SPIKES_Y + CELL_SIZE * row - riseOffset);
-                    continue;
-                }
-                int y = WELL_Y + CELL_SIZE * row - riseOffset;
-                if (cell.colour >= 0 && cell.colour < COLOUR_COUNT)
-                    blitTile(blockImage[cell.colour], x, y);
-                else if (cell.colour == COLOUR_EMPTY)
-                    blitTile(spaceBlock, x, y);
-                if (int stage = cell.explosionStage) {
-                    SDL_Rect frame = {static_cast<Sint16>(CELL_SIZE * (stage - 1)), 0, CELL_SIZE,
-                                      CELL_SIZE};
-                    SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-                    SDL_BlitSurface(explosionStrip, &frame, screen, &place);
-                    // The only game state drawing changes: an explosion moves on as it is drawn.
-                    advanceExplosion(cell);
-                }
-            }
-
-            int nextY = SCREEN_HEIGHT - riseOffset;
-            int nextColour = nextRow[column].colour;
+    for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
+        int x = WELL_X + CELL_SIZE * column;
+        for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+            const Cell& cell = board[column][row];
             if (gameOver) {
-                blitTile(blackBlock, x, nextY);
-            } else if (nextColour >= 0 && nextColour < COLOUR_COUNT) {
-                SDL_Surface* block = blockImage[nextColour];
-                SDL_SetAlpha(block, ALPHA_FLAGS, NEXT_ROW_ALPHA);
-                blitTile(block, x, nextY);
-                SDL_SetAlpha(block, ALPHA_FLAGS, BLOCK_ALPHA);
+                // One row higher, so row 0 lies under the spikes.
+                if (cell.colour != COLOUR_EMPTY)
+                    blitTile(blackBlock, x, SPIKES_Y + CELL_SIZE * row - riseOffset);
+                continue;
             }
-
-            blitTile(spikesImage, x, SPIKES_Y);
+            int y = WELL_Y + CELL_SIZE * row - riseOffset;
+            if (cell.colour >= 0 && cell.colour < COLOUR_COUNT)
+                blitTile(blockImage[cell.colour], x, y);
+            else if (cell.colour == COLOUR_EMPTY)
+                blitTile(spaceBlock, x, y);
         }
 
-        if (gameOver) drawGameOverOverlay();
+        int nextY = SCREEN_HEIGHT - riseOffset;
+        int nextColour = nextRow[column].colour;
+        if (gameOver) {
+            blitTile(blackBlock, x, nextY);
+        } else if (nextColour >= 0 && nextColour < COLOUR_COUNT) {
+            SDL_Surface* block = blockImage[nextColour];
+            SDL_SetAlpha(block, ALPHA_FLAGS, NEXT_ROW_ALPHA);
+            blitTile(block, x, nextY);
+            SDL_SetAlpha(block, ALPHA_FLAGS, BLOCK_ALPHA);
+        }
+
+        blitTile(spikesImage, x, SPIKES_Y);
     }
 
-    if (!frozen) blitAt(cursorImage, cursorX, cursorY);
+    if (gameOver) drawGameOverOverlay();
+}
 
+// Each exploding cell's strip frame over its block; drawing advances it.
+void Game::drawExplosions() {
+    for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
+        int x = WELL_X + CELL_SIZE * column;
+        for (int row = BOARD_ROWS - 1; row >= 0; --row) {
+            Cell& cell = board[column][row];
+            int stage = cell.explosionStage;
+            if (!stage) continue;
+            int y = WELL_Y + CELL_SIZE * row - riseOffset;
+            SDL_Rect frame = {static_cast<Sint16>(CELL_SIZE * (stage - 1)), 0, CELL_SIZE,
+                              CELL_SIZE};
+            SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+            SDL_BlitSurface(explosionStrip, &frame, screen, &place);
+            // The only game state drawing changes: an explosion moves on as it is drawn.
+            advanceExplosion(cell);
+            // The spikes (solid) lie over a cell that reaches up into their row.
+            if (y < SPIKES_Y + CELL_SIZE && y + CELL_SIZE > SPIKES_Y)
+                blitTile(spikesImage, x, SPIKES_Y);
+        }
+    }
+}
+
+// Score, speed and difficulty, undarkened on top of every play state.
+void Game::drawPanel() {
     int y = PANEL_Y;
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SCORE), score);
-    if (SDL_Surface* line = renderText(vera10, textBuffer, WHITE)) {
+    if (SDL_Surface* line = kept.panel[0].render(vera10, textBuffer, WHITE)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SPEED),
                   static_cast<unsigned>(speed));
-    if (SDL_Surface* line = renderText(vera10, textBuffer, WHITE)) {
+    if (SDL_Surface* line = kept.panel[1].render(vera10, textBuffer, WHITE)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
-    if (SDL_Surface* line = renderText(vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)),
-                                       WHITE))
+    if (SDL_Surface* line = kept.panel[2].render(
+            vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)), WHITE))
         blitAt(line, PANEL_X, y);
 }

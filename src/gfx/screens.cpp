@@ -1,8 +1,7 @@
 // The title screen, the menu screen and the two play-field overlays.
 #include <cstdlib>
 #include <cstring>
-
-#include <SDL/SDL_gfxPrimitives.h>
+#include <utility>
 
 #include "core/game.h"
 #include "platform/platform.h"
@@ -13,8 +12,6 @@ const SDL_Color BLACK = {0, 0, 0, 0};
 const SDL_Color WHITE = {255, 255, 255, 0};
 const int TITLE_Y = 50;         // px
 const int TITLE_PROMPT_Y = 192; // px
-const int WALLPAPER_COLUMNS = SCREEN_WIDTH / CELL_SIZE;  // 20
-const int WALLPAPER_ROWS = SCREEN_HEIGHT / CELL_SIZE;    // 15
 
 void fillSurface(SDL_Surface* surface, Uint32 colour) {
     SDL_Rect all = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
@@ -29,45 +26,92 @@ void Game::drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, i
 }
 
 void Game::drawTitleScreen() {
-    fillSurface(screen, SDL_MapRGB(screen->format, 255, 255, 255));
     drawWallpaper();
-    blitAt(tempScreen, 0, 0);
+    blitAt(kept.wallpaper, 0, 0);
 
     int y = TITLE_Y;
-    if (SDL_Surface* title = renderText(vera32, "Pelmora", BLACK)) {
+    if (SDL_Surface* title = kept.titleName.render(vera32, "Pelmora", BLACK)) {
         blitAt(title, (SCREEN_WIDTH - title->w) / 2, y);
         y += title->h;
     }
-    drawCentredText(vera10, "Made by Renko Vallis", BLACK, y);
+    if (SDL_Surface* credit = kept.titleCredit.render(vera10, "Made by Renko Vallis", BLACK))
+        blitAt(credit, (SCREEN_WIDTH - credit->w) / 2, y);
     if (gameOver) {
         std::strncpy(textBuffer, text(TXT_PRESS_B), sizeof textBuffer - 1);
         textBuffer[sizeof textBuffer - 1] = '\0';
-        drawCentredText(vera16, textBuffer, BLACK, TITLE_PROMPT_Y);
+        if (SDL_Surface* prompt = kept.titlePrompt.render(vera16, textBuffer, BLACK))
+            blitAt(prompt, (SCREEN_WIDTH - prompt->w) / 2, TITLE_PROMPT_Y);
     }
 }
 
+// Deals the wallpaper and keeps it as it shows on screen: white, under the
+// translucent canvas of translucent blocks. Redrawn only when the deal differs.
 void Game::drawWallpaper() {
-    fillSurface(tempScreen, SDL_MapRGB(screen->format, 255, 255, 255));
     // Seeded by the second, so the wallpaper changes once a second.
     std::srand(static_cast<unsigned>(platformCalendarSeconds()));
+    uint8_t deal[WALLPAPER_TILES];
+    int n = 0;
+    for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i)
+        for (int j = WALLPAPER_ROWS - 1; j >= 0; --j)
+            deal[n++] = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
+    if (kept.dealt && std::memcmp(deal, kept.deal, sizeof deal) == 0) return;
+    keepWallpaperOf(deal);
+}
+
+void Game::keepWallpaperOf(const uint8_t* deal) {
+    if (!kept.wallpaper) kept.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!kept.wallpaper) return;
+    int n = 0;
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i) {
         for (int j = WALLPAPER_ROWS - 1; j >= 0; --j) {
-            SDL_Rect source = {0, 0, CELL_SIZE, CELL_SIZE};
-            SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i), static_cast<Sint16>(CELL_SIZE * j),
-                              0, 0};
-            SDL_BlitSurface(blockImage[std::rand() % COLOUR_COUNT], &source, tempScreen, &place);
+            SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i),
+                              static_cast<Sint16>(CELL_SIZE * j), 0, 0};
+            SDL_BlitSurface(wallpaperTile(deal[n++]), nullptr, kept.wallpaper, &place);
         }
     }
+    std::memcpy(kept.deal, deal, sizeof kept.deal);
+    kept.dealt = true;
+    kept.wallpaperDrawn = true;
+}
+
+// One block as the wallpaper shows it. Each wallpaper pixel depends only on
+// the block pixel under it, so a block dealt on a small white canvas like
+// tempScreen, laid over white, is the wallpaper's tile for that block.
+SDL_Surface* Game::wallpaperTile(int kind) {
+    if (kept.tiles[kind]) return kept.tiles[kind];
+    Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
+    SDL_Surface* canvas = newPictureLike(tempScreen, CELL_SIZE, CELL_SIZE);
+    SDL_Surface* tile = newPictureLike(screen, CELL_SIZE, CELL_SIZE);
+    if (canvas && tile) {
+        SDL_SetAlpha(canvas, SDL_SRCALPHA | SDL_RLEACCEL, tempScreen->format->alpha);
+        fillSurface(canvas, white);
+        SDL_Rect source = {0, 0, CELL_SIZE, CELL_SIZE};
+        SDL_BlitSurface(blockImage[kind], &source, canvas, nullptr);
+        fillSurface(tile, white);
+        SDL_BlitSurface(canvas, nullptr, tile, nullptr);
+        std::swap(kept.tiles[kind], tile);
+    }
+    SDL_FreeSurface(canvas);
+    SDL_FreeSurface(tile);
+    return kept.tiles[kind];
 }
 
 void Game::drawMenuScreen() {
-    fillSurface(screen, SDL_MapRGB(screen->format, 255, 255, 255));
-    blitAt(tempScreen, 0, 0);
+    if (!kept.wallpaperDrawn) {
+        // No title frame yet: the canvas as it is, over white.
+        if (!kept.wallpaper) kept.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (kept.wallpaper) {
+            fillSurface(kept.wallpaper, SDL_MapRGB(screen->format, 255, 255, 255));
+            SDL_BlitSurface(tempScreen, nullptr, kept.wallpaper, nullptr);
+            kept.wallpaperDrawn = true;
+        }
+    }
+    blitAt(kept.wallpaper, 0, 0);
     drawMenu();
 }
 
 void Game::drawPauseOverlay() {
-    boxRGBA(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, 0, BLOCK_ALPHA);
+    darkenWhole(screen);
     if (SDL_Surface* line = renderText(vera16, text(TXT_PAUSED), WHITE))
         blitAt(line, (SCREEN_WIDTH - line->w) / 2, (SCREEN_HEIGHT - line->h) / 2);
     // The lower lines are placed by their own heights.
@@ -78,7 +122,7 @@ void Game::drawPauseOverlay() {
 }
 
 void Game::drawGameOverOverlay() {
-    boxRGBA(screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, 0, BLOCK_ALPHA);
+    darkenWhole(screen);
     int captionHeight = 0;
     if (SDL_Surface* caption = renderText(vera32, text(TXT_GAME_OVER), WHITE)) {
         captionHeight = caption->h;
