@@ -9,6 +9,7 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
 #include "literal_drawing.h"
+#include "platform/platform.h"
 #include "support.h"
 
 namespace {
@@ -27,11 +28,12 @@ long differingPixels(SDL_Surface* a, SDL_Surface* b) {
     return count;
 }
 
-class Screens : public ::testing::Test {
+class Screens : public GameTest {
 protected:
     void SetUp() override {
+        GameTest::SetUp();
         ASSERT_EQ(game.screen->format->BytesPerPixel, 2);
-        tick = simTicks() + 1000;
+        tick = platformTicks() + 1000;
         stamps = LoopStamps{tick, tick};
         simSetTicks(tick);
         simSetCalendar(1000000000);  // the second changes every 1000 ms from here
