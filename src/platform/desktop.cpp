@@ -199,6 +199,8 @@ volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
 
 void platformStartLauncher() {}
 
+bool platformQuitRequested() { return false; }
+
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL turns SIGINT and SIGTERM into quit events, which the game ignores;
     // give them back so Ctrl-C and kill end a desktop run.

@@ -37,6 +37,10 @@ volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physica
 // Hands the console back to its launcher. Returns only if that failed.
 void platformStartLauncher();
 
+// True once the host has asked the game to end: a signal, or a closed
+// window. The main loop then leaves as the main menu's Quit does.
+bool platformQuitRequested();
+
 // Video mode for the game's 320x240 screen. The surface returned is what the
 // game draws on; platformPresent shows it.
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags);
