@@ -28,10 +28,12 @@ const uint32_t MAX_RATE = 48000;       // Hz
 class File {
 public:
     explicit File(const char* path) {
-        // Non-blocking, so a FIFO or a device cannot hold the open; only a
-        // regular file goes any further.
-        fd_ = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        // A device is never opened; and should one take the file's place
+        // after the look, the open does not block and what it opened is
+        // looked at again.
         struct stat info;
+        if (stat(path, &info) == 0 && S_ISREG(info.st_mode))
+            fd_ = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
             size_ = static_cast<uint64_t>(info.st_size);
         else
@@ -273,7 +275,8 @@ bool oggUsable(const File& file) {
     std::vector<unsigned char> packets[3];  // identification, comment (not kept), setup
     int packet = 0;
     std::size_t commentBytes = 0;
-    uint32_t serial = 0;
+    uint32_t serial = 0, sequence = 0;
+    bool continuing = false;  // the last page ended inside a packet
     static unsigned char page[27 + 255 + 255 * 255];
     for (uint64_t at = 0; at < file.size();) {
         if (!file.read(at, page, 27) || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 ||
@@ -288,9 +291,13 @@ bool oggUsable(const File& file) {
         uint32_t stated = le32(page + 22);
         std::memset(page + 22, 0, 4);
         if (oggCrc(0, page, header + body) != stated) return false;
-        bool first = at == 0, bos = (page[5] & 2) != 0;
-        if (first) serial = le32(page + 14);
-        if (bos != first || le32(page + 14) != serial) return false;
+        // libogg drops a packet across a gap or a wrong continuation flag,
+        // and would then read other packets than these.
+        bool first = at == 0, bos = (page[5] & 2) != 0, continued = (page[5] & 1) != 0;
+        if (first) serial = le32(page + 14), sequence = le32(page + 18) - 1;
+        if (bos != first || le32(page + 14) != serial || le32(page + 18) != ++sequence ||
+            continued != continuing)
+            return false;
         const unsigned char* data = page + header;
         for (std::size_t s = 0; s < segments && packet < 3; ++s) {
             std::size_t lace = page[27 + s];
@@ -303,6 +310,7 @@ bool oggUsable(const File& file) {
             data += lace;
             if (lace < 255) ++packet;
         }
+        continuing = segments > 0 ? page[27 + segments - 1] == 255 : continuing;
         at += header + body;
     }
     return packet == 3 && vorbisIdentificationUsable(packets[0]) && commentBytes >= 7 &&
