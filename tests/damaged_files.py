@@ -185,12 +185,23 @@ def wav_resampled(rate, bits, channels):
     return make
 
 
+def ogg_crc_table():
+    table = []
+    for i in range(256):
+        crc = i << 24
+        for _ in range(8):
+            crc = (crc << 1) ^ 0x104C11DB7 if crc & 0x80000000 else crc << 1
+        table.append(crc)
+    return table
+
+
+OGG_CRC = ogg_crc_table()
+
+
 def ogg_crc(data):
     crc = 0
     for byte in data:
-        crc ^= byte << 24
-        for _ in range(8):
-            crc = (crc << 1) ^ 0x104C11DB7 if crc & 0x80000000 else crc << 1
+        crc = ((crc << 8) & 0xFFFFFFFF) ^ OGG_CRC[(crc >> 24) ^ byte]
     return crc
 
 
@@ -205,16 +216,41 @@ def ogg_pages(data):
     return pages
 
 
-def ogg_page(header_type, serial, sequence, packets):
-    """One page holding whole packets."""
-    lacing, body = bytearray(), b"".join(packets)
+def ogg_headers(identification, packets, serial):
+    """The identification on a page of its own, then `packets` over as many
+    pages as they need, numbered and flagged as libogg expects."""
+    def page(flags, sequence, lacing, body):
+        data = bytearray(b"OggS\0" + bytes([flags]) + struct.pack("<qIII", 0, serial,
+                                                                   sequence, 0)
+                         + bytes([len(lacing)]) + bytes(lacing) + body)
+        struct.pack_into("<I", data, 22, ogg_crc(data))
+        return bytes(data)
+    out = page(2, 0, [len(identification)], identification)
+    lacing, body = [], b"".join(packets)
     for packet in packets:
-        lacing += bytes([255] * (len(packet) // 255) + [len(packet) % 255])
-    page = bytearray(b"OggS\0" + bytes([header_type]) + struct.pack("<qIII", 0, serial,
-                                                                    sequence, 0)
-                     + bytes([len(lacing)]) + lacing + body)
-    struct.pack_into("<I", page, 22, ogg_crc(page))
-    return bytes(page)
+        lacing += [255] * (len(packet) // 255) + [len(packet) % 255]
+    sequence, at, continued = 1, 0, False
+    while lacing:
+        mine, lacing = lacing[:255], lacing[255:]
+        out += page(1 if continued else 0, sequence, mine, body[at:at + sum(mine)])
+        sequence, at, continued = sequence + 1, at + sum(mine), mine[-1] == 255
+    return out
+
+
+def ogg_packets(data, count):
+    """The first `count` packets of an Ogg file."""
+    packets, current = [], b""
+    for at, header, body in ogg_pages(data):
+        at_body = at + header
+        for lace in data[at + 27:at + header]:
+            current += data[at_body:at_body + lace]
+            at_body += lace
+            if lace < 255:
+                packets.append(current)
+                current = b""
+                if len(packets) == count:
+                    return packets
+    raise ValueError("too few packets")
 
 
 def ogg_identification(**fields):
@@ -244,11 +280,9 @@ def ogg_chained_to_one_hz(data):
 
 
 def ogg_codebook_bomb(data):
-    """The real headers, but 256 codebooks of 2^21 two-dimensional entries
-    each: a few hundred bytes apiece, hundreds of megabytes once unpacked."""
-    at, header, body = ogg_pages(data)[0]
-    identification = data[at + header:at + header + body]
-    serial = struct.unpack_from("<I", data, 14)[0]
+    """The real identification, but 256 codebooks of 2^21 two-dimensional
+    entries: a few hundred bytes apiece, hundreds of megabytes unpacked."""
+    identification, comment = ogg_packets(data, 2)
     bits = []
 
     def put(value, count):
@@ -262,9 +296,19 @@ def ogg_codebook_bomb(data):
     bits += [0] * (-len(bits) % 8)
     setup = b"\x05vorbis" + bytes(sum(bit << i for i, bit in enumerate(bits[n:n + 8]))
                                   for n in range(0, len(bits), 8))
-    comment = b"\x03vorbis" + struct.pack("<I", 0) + struct.pack("<I", 0) + b"\x01"
-    return (ogg_page(2, serial, 0, [identification])
-            + ogg_page(0, serial, 1, [comment, setup]))
+    return ogg_headers(identification, [comment, setup], struct.unpack_from("<I", data, 14)[0])
+
+
+def ogg_comment_of(size):
+    """The real headers with one comment of `size` bytes; no audio."""
+    def make(data):
+        identification, comment, setup = ogg_packets(data, 3)
+        vendor = struct.unpack_from("<I", comment, 7)[0]
+        field = b"A=" + bytes(size - 2)
+        comment = (comment[:11 + vendor] + struct.pack("<II", 1, len(field)) + field + b"\x01")
+        return ogg_headers(identification, [comment, setup],
+                           struct.unpack_from("<I", data, 14)[0])
+    return make
 
 
 def png(width, height):
@@ -391,7 +435,10 @@ CRAFTED = [
     ("music/title.ogg", "a second stream at 1 Hz", rewritten(ogg_chained_to_one_hz), MISSING),
     ("music/title.ogg", "codebooks of millions of entries", rewritten(ogg_codebook_bomb),
      MISSING),
+    ("music/menu.ogg", "a comment of 2 MB", rewritten(ogg_comment_of(2 << 20)), MISSING),
     ("music/menu.ogg", "a FIFO", replaced_by("fifo"), MISSING),
+    ("music/gameover.ogg", "headers repaged, a comment of 100 kB",
+     rewritten(ogg_comment_of(100_000)), PLAYS),
     ("music/title.ogg", "stamped 8000 Hz", rewritten(ogg_identification(rate=8000)), PLAYS),
     ("music/wood.ogg", "stamped 48000 Hz", rewritten(ogg_identification(rate=48000)), PLAYS),
     ("images/cursor.png", "12000 x 12000", written(png(12000, 12000)), MISSING),

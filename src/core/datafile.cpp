@@ -165,7 +165,9 @@ uint32_t oggCrc(uint32_t crc, const unsigned char* data, std::size_t length) {
     return crc;
 }
 
-const std::size_t MAX_SETUP_BYTES = 1u << 20;  // libvorbis's own are a few kilobytes
+// libogg and vorbisfile hold a packet whole, more than once over: a 15 MB
+// comment costs 100 MB. Vorbis audio packets are a few kilobytes.
+const std::size_t MAX_PACKET_BYTES = 1u << 20;
 
 // Bits of a Vorbis packet, least significant first.
 class Bits {
@@ -274,7 +276,7 @@ bool oggUsable(const File& file) {
     fillOggCrcTable();
     std::vector<unsigned char> packets[3];  // identification, comment (not kept), setup
     int packet = 0;
-    std::size_t commentBytes = 0;
+    std::size_t commentBytes = 0, packetBytes = 0;
     uint32_t serial = 0, sequence = 0;
     bool continuing = false;  // the last page ended inside a packet
     static unsigned char page[27 + 255 + 255 * 255];
@@ -299,21 +301,21 @@ bool oggUsable(const File& file) {
             continued != continuing)
             return false;
         const unsigned char* data = page + header;
-        for (std::size_t s = 0; s < segments && packet < 3; ++s) {
+        for (std::size_t s = 0; s < segments; ++s) {
             std::size_t lace = page[27 + s];
-            if (packet == 1) {
+            packetBytes += lace;
+            if (packetBytes > MAX_PACKET_BYTES) return false;
+            if (packet == 1)
                 commentBytes += lace;
-            } else {
+            else if (packet < 3)
                 packets[packet].insert(packets[packet].end(), data, data + lace);
-                if (packets[packet].size() > MAX_SETUP_BYTES) return false;
-            }
             data += lace;
-            if (lace < 255) ++packet;
+            if (lace < 255) ++packet, packetBytes = 0;
         }
         continuing = segments > 0 ? page[27 + segments - 1] == 255 : continuing;
         at += header + body;
     }
-    return packet == 3 && vorbisIdentificationUsable(packets[0]) && commentBytes >= 7 &&
+    return packet >= 3 && vorbisIdentificationUsable(packets[0]) && commentBytes >= 7 &&
            packets[2].size() >= 8 && packets[2][0] == 5 &&
            std::memcmp(&packets[2][1], "vorbis", 6) == 0 && codebooksAffordable(packets[2]);
 }
