@@ -42,13 +42,13 @@ const int SWEEP_LIMIT = 65536;  // descriptors, when /proc cannot list them
 // Marked rather than closed, so that a launcher that fails to start leaves
 // the teardown its files.
 void keepDescriptorsFromLauncher() {
-    if (DIR* open = opendir("/proc/self/fd")) {
-        int own = dirfd(open);
-        while (dirent* entry = readdir(open)) {
+    if (DIR* listing = opendir("/proc/self/fd")) {
+        int own = dirfd(listing);
+        while (dirent* entry = readdir(listing)) {
             int fd = std::atoi(entry->d_name);
             if (fd > STDERR_FILENO && fd != own) fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
-        closedir(open);
+        closedir(listing);
         return;
     }
     rlimit limit = {};
