@@ -88,12 +88,12 @@ def run(name, damage, script):
                 open(os.path.join(root, "output"), "wb") as output:
             game = subprocess.Popen([SIM, "-"], stdin=given, stdout=output,
                                     stderr=subprocess.STDOUT, cwd=root, env=env)
-            hang = threading.Timer(HANG_S, game.kill)
+            hung = []
+            hang = threading.Timer(HANG_S, lambda: hung.append(game.kill()))
             hang.start()
             _, wait_status, usage = os.wait4(game.pid, 0)
             hang.cancel()
             game.returncode = status = os.waitstatus_to_exitcode(wait_status)
-            hung = not hang.is_alive() and hang.finished.is_set() and status == -9
         with open(os.path.join(root, "output"), "rb") as f:
             text = f.read().decode(errors="replace")
     lines = [l for l in text.splitlines() if not l.startswith("@")]
