@@ -1,11 +1,12 @@
 // Music, effects and the volume.
+#include "core/datafile.h"
 #include "core/game.h"
 #include "platform/platform.h"
 
 void Game::switchMusic(const char* path, const char* what) {
     Mix_HaltMusic();
     if (music) Mix_FreeMusic(music);
-    music = Mix_LoadMUS(path);
+    music = dataFileUsable(path, DATA_OGG) ? Mix_LoadMUS(path) : nullptr;
     if (!music) fatalExit(EXIT_MUSIC, what);
     platformNoteMusic(path);
     Mix_PlayMusic(music, -1);

@@ -7,6 +7,7 @@
 
 #include <SDL/SDL_image.h>
 
+#include "core/datafile.h"
 #include "platform/platform.h"
 
 namespace {
@@ -146,7 +147,7 @@ Game::~Game() {
 }
 
 SDL_Surface* Game::loadImage(const char* path, const char* message) {
-    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* loaded = dataFileUsable(path, DATA_PNG) ? IMG_Load(path) : nullptr;
     if (!loaded) fatalExit(EXIT_IMAGE, message);
     SDL_Surface* converted = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
@@ -155,13 +156,14 @@ SDL_Surface* Game::loadImage(const char* path, const char* message) {
 }
 
 TTF_Font* Game::openFont(const char* path, int points, const char* message) {
-    TTF_Font* font = TTF_OpenFont(path, points);
+    TTF_Font* font = dataFileUsable(path, DATA_TTF) ? TTF_OpenFont(path, points) : nullptr;
     if (!font) fatalExit(EXIT_FONT, message);
     return font;
 }
 
 Mix_Chunk* Game::loadEffect(const char* path, const char* message) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    Mix_Chunk* chunk =
+        dataFileUsable(path, DATA_WAV) ? Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1) : nullptr;
     if (!chunk) fatalExit(EXIT_SOUND, message);
     return chunk;
 }

@@ -224,7 +224,9 @@ void mainLoopPass(LoopStamps& stamps);
 // The entry function's body; each build's main() calls it.
 int gameMain();
 
-// Sets the processor clock through a mapped register block.
-void setProcessorClock(volatile void* block);
+// Sets the processor clock through a mapped register block, waiting at most
+// settleMs for the change to finish.
+const uint32_t CLOCK_SETTLE_MS = 50;
+void setProcessorClock(volatile void* block, uint32_t settleMs = CLOCK_SETTLE_MS);
 
 #endif

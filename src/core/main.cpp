@@ -1,6 +1,7 @@
 // The entry function: banner, register block, processor clock, main loop.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "core/game.h"
@@ -18,6 +19,7 @@ const uint32_t REG_INTERRUPT_MASK = 0x808; // 32 bits
 const uint32_t REG_CLOCK_STATUS = 0x902;   // 16 bits, bit 0 set while changing
 const uint16_t CLOCK_200_MHZ = 0x4904;
 const uint32_t MASK_WHILE_CHANGING = 0xFF8FFFE7u;
+const uint32_t MAX_POLLS_PER_TICK = 1u << 22;
 
 volatile uint16_t* reg16(volatile void* block, uint32_t offset) {
     return reinterpret_cast<volatile uint16_t*>(static_cast<volatile uint8_t*>(block) + offset);
@@ -74,13 +76,33 @@ uint32_t msUntilNextStep(const LoopStamps& stamps) {
     return wait;
 }
 
-void setProcessorClock(volatile void* block) {
+void setProcessorClock(volatile void* block, uint32_t settleMs) {
+    // No signal may end the process while interrupts are masked.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     *reg16(block, REG_CLOCK_SETTING) = CLOCK_200_MHZ;
     uint32_t savedMask = *reg32(block, REG_INTERRUPT_MASK);
     *reg32(block, REG_INTERRUPT_MASK) = MASK_WHILE_CHANGING;
-    while (*reg16(block, REG_CLOCK_STATUS) & 1u) {
+    uint32_t start = platformTicks(), seen = start, pollsSinceTick = 0;
+    bool settled;
+    for (;;) {
+        settled = (*reg16(block, REG_CLOCK_STATUS) & 1u) == 0;
+        if (settled) break;
+        uint32_t now = platformTicks();
+        if (static_cast<uint32_t>(now - start) >= settleMs) break;
+        // With the timer's interrupt masked the clock itself may stand still.
+        pollsSinceTick = now == seen ? pollsSinceTick + 1 : 0;
+        seen = now;
+        if (pollsSinceTick >= MAX_POLLS_PER_TICK) break;
     }
     *reg32(block, REG_INTERRUPT_MASK) = savedMask;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!settled) {
+        std::printf("Processor clock change did not settle within %u ms; carrying on\n",
+                    static_cast<unsigned>(settleMs));
+        std::fflush(stdout);
+    }
 }
 
 int gameMain() {

@@ -1,6 +1,7 @@
 // Frame strips stepped by wall-clock time.
 #include <SDL/SDL_image.h>
 
+#include "core/datafile.h"
 #include "core/game.h"
 #include "platform/platform.h"
 
@@ -8,7 +9,7 @@ void Game::loadSheet(int slot, const char* path, int x, int y, int frameCount) {
     SpriteSheet& sheet = sheets[slot];
     sheet.x = x;
     sheet.y = y;
-    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* loaded = dataFileUsable(path, DATA_PNG) ? IMG_Load(path) : nullptr;
     if (!loaded) fatalExit(EXIT_IMAGE, path);
     sheet.surface = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);

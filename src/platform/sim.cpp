@@ -2,6 +2,9 @@
 // pass, a button word set by a script, no display and no sound card.
 #include "platform/sim.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -48,20 +51,46 @@ const NamedBit BUTTON_NAMES[] = {
     {"Y", BIT_Y},           {"VOLUP", BIT_VOLUP},         {"VOLDOWN", BIT_VOLDOWN},
 };
 
-[[noreturn]] void scriptError(const std::string& line, const char* why) {
+// The script reader keeps to C stdio and fixed buffers.
+const int LINE_BYTES = 512;  // with the newline and the terminating zero
+const int MAX_WORDS = LINE_BYTES / 2;  // each word needs a character and a space
+
+[[noreturn]] void scriptError(const char* line, const char* why) {
     std::fflush(stdout);
-    std::fprintf(stderr, "pelmora-sim: %s:%d: %s: %s\n", scriptName, lineNumber, why,
-                 line.c_str());
+    std::fprintf(stderr, "pelmora-sim: %s:%d: %s: %s\n", scriptName, lineNumber, why, line);
     std::_Exit(2);
 }
 
-bool readLine(std::string* line) {
-    char buffer[512];
-    if (!std::fgets(buffer, sizeof buffer, scriptFile)) return false;
+// A line that does not fit is an error, never two lines.
+bool readLine(char (&line)[LINE_BYTES]) {
+    if (!std::fgets(line, LINE_BYTES, scriptFile)) return false;
     ++lineNumber;
-    *line = buffer;
-    while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
+    std::size_t length = std::strlen(line);
+    bool ended = length > 0 && line[length - 1] == '\n';
+    if (!ended && !std::feof(scriptFile)) scriptError(line, "line too long");
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
     return true;
+}
+
+// The line's words, split in place at white space.
+struct Words {
+    char text[LINE_BYTES];
+    const char* word[MAX_WORDS];
+    int count = 0;
+};
+
+void splitWords(const char* line, Words* words) {
+    std::memcpy(words->text, line, LINE_BYTES);
+    words->count = 0;
+    char* p = words->text;
+    for (;;) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (!*p) return;
+        words->word[words->count++] = p;
+        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (*p) *p++ = '\0';
+    }
 }
 
 const char* modeName(int32_t mode) {
@@ -106,18 +135,18 @@ void dumpState() {
     std::printf("@next %s\n", next);
 }
 
-void setButtons(std::istringstream& words, bool hold, const std::string& line) {
-    std::string name;
+void setButtons(const Words& words, bool hold, const char* line) {
     bool any = false;
-    while (words >> name) {
+    for (int i = 1; i < words.count; ++i) {
+        const char* name = words.word[i];
         any = true;
-        if (!hold && name == "all") {
+        if (!hold && std::strcmp(name, "all") == 0) {
             buttonWord = 0;
             continue;
         }
         const NamedBit* found = nullptr;
         for (const NamedBit& entry : BUTTON_NAMES)
-            if (name == entry.name) found = &entry;
+            if (std::strcmp(name, entry.name) == 0) found = &entry;
         if (!found) scriptError(line, "unknown button");
         if (hold)
             buttonWord |= 1u << found->bit;
@@ -135,50 +164,57 @@ int colourOf(char c) {
 
 void readBoard() {
     std::vector<std::string> rows(BOARD_ROWS + 1);
-    for (std::string& row : rows)
-        if (!readLine(&row)) scriptError("board", "board needs 14 lines");
+    char line[LINE_BYTES];
+    for (std::string& row : rows) {
+        if (!readLine(line)) scriptError("board", "board needs 14 lines");
+        row = line;
+    }
     std::string bad = simLoadBoard(rows);
-    if (!bad.empty()) scriptError(bad, "board line needs 6 cells of . or 0-5");
+    if (!bad.empty()) scriptError(bad.c_str(), "board line needs 6 cells of . or 0-5");
 }
 
-// 64 bits on every target, so an oversized number wraps alike on ARM and x86.
-unsigned long long number(std::istringstream& words, const std::string& line) {
-    std::string text;
-    if (!(words >> text)) scriptError(line, "number missing");
+// The command's first argument, a decimal number up to `most`. Anything that
+// does not fit is an error rather than a wrapped or clipped value.
+unsigned long long number(const Words& words, const char* line, unsigned long long most) {
+    if (words.count < 2) scriptError(line, "number missing");
+    const char* text = words.word[1];
     char* end = nullptr;
-    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || text[0] == '-') scriptError(line, "bad number");
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-') scriptError(line, "bad number");
+    if (errno == ERANGE || value > most) scriptError(line, "number out of range");
     return value;
 }
 
 // Runs script lines until one of them waits. Ends the sim at the script's end.
 void runScript() {
-    std::string line;
-    while (readLine(&line)) {
-        std::istringstream words(line);
-        std::string command;
-        if (!(words >> command) || command[0] == '#') continue;
-        if (command == "wait") {
-            unsigned long long ms = number(words, line);
+    char line[LINE_BYTES];
+    Words words;
+    while (readLine(line)) {
+        splitWords(line, &words);
+        if (words.count == 0 || words.word[0][0] == '#') continue;
+        const char* command = words.word[0];
+        auto is = [command](const char* name) { return std::strcmp(command, name) == 0; };
+        if (is("wait")) {
+            unsigned long long ms = number(words, line, UINT32_MAX);
             if (ms == 0) continue;
             waiting = true;
             waitUntil = ticks + static_cast<uint32_t>(ms);
             return;
-        } else if (command == "hold" || command == "release") {
-            setButtons(words, command == "hold", line);
-        } else if (command == "time") {
-            simSetCalendar(static_cast<long>(number(words, line)));
-        } else if (command == "ticks") {
-            ticks = static_cast<uint32_t>(number(words, line));
-        } else if (command == "shot") {
-            std::string path;
-            if (!(words >> path)) scriptError(line, "shot needs a path");
-            if (!simWritePng(path.c_str(), game.screen)) scriptError(line, "cannot write");
-        } else if (command == "dump") {
+        } else if (is("hold") || is("release")) {
+            setButtons(words, is("hold"), line);
+        } else if (is("time")) {
+            simSetCalendar(static_cast<long>(number(words, line, LONG_MAX)));
+        } else if (is("ticks")) {
+            ticks = static_cast<uint32_t>(number(words, line, UINT32_MAX));
+        } else if (is("shot")) {
+            if (words.count < 2) scriptError(line, "shot needs a path");
+            if (!simWritePng(words.word[1], game.screen)) scriptError(line, "cannot write");
+        } else if (is("dump")) {
             dumpState();
-        } else if (command == "board") {
+        } else if (is("board")) {
             readBoard();
-        } else if (command == "check") {
+        } else if (is("check")) {
             checking = true;
         } else {
             scriptError(line, "unknown line");
@@ -347,7 +383,9 @@ void platformStartup() {
 uint32_t platformTicks() { return ticks; }
 
 long platformCalendarSeconds() {
-    return calendarBase + static_cast<long>((ticks - calendarBaseTick) / 1000u);
+    // Wraps rather than overflows after a `time` near the largest value.
+    return static_cast<long>(static_cast<unsigned long>(calendarBase) +
+                             (ticks - calendarBaseTick) / 1000u);
 }
 
 int platformOpenButtons() { return 0; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -235,8 +237,10 @@ TEST(HandheldClock, InterruptsStayMaskedUntilTheChangeSettles) {
     } neighbours[] = {{0x90E, 0xA1A1}, {0x912, 0xB2B2}, {0x804, 0xC3C3}, {0x80C, 0xD4D4}};
     for (const auto& n : neighbours) reg16(block, n.offset) = n.value;
 
-    std::thread([run] {
-        setProcessorClock(run->memory.data());
+    // Long enough that only the status bit can end the wait here.
+    const uint32_t PATIENT_MS = 600000;
+    std::thread([run, PATIENT_MS] {
+        setProcessorClock(run->memory.data(), PATIENT_MS);
         run->returned = true;
     }).detach();
     auto waitFor = [](auto done) {
@@ -257,6 +261,100 @@ TEST(HandheldClock, InterruptsStayMaskedUntilTheChangeSettles) {
     EXPECT_EQ(reg16(block, 0x902), 0x0002) << "status is only read";
     for (const auto& n : neighbours)
         EXPECT_EQ(reg16(block, n.offset), n.value) << "offset " << std::hex << n.offset;
+}
+
+TEST(HandheldClock, AStuckChangeIsGivenUpWithTheMaskRestored) {
+    std::vector<uint32_t> memory(REGISTER_BLOCK_LENGTH / 4);
+    volatile void* block = memory.data();
+    const uint32_t SAVED_MASK = 0x2468ACE0u;
+    reg16(block, 0x902) = 0x0001;  // never clears
+    reg32(block, 0x808) = SAVED_MASK;
+    sigset_t before, after;
+    sigprocmask(SIG_SETMASK, nullptr, &before);
+    Captured got = capture([&] { setProcessorClock(block); });
+    sigprocmask(SIG_SETMASK, nullptr, &after);
+    EXPECT_EQ(got.out, "Processor clock change did not settle within 50 ms; carrying on\n");
+    EXPECT_EQ(reg32(block, 0x808), SAVED_MASK) << "mask restored";
+    EXPECT_EQ(reg16(block, 0x910), 0x4904);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_EQ(sigismember(&after, sig), sigismember(&before, sig)) << "signal " << sig;
+}
+
+// Runs `body` in a child whose standard output goes to `output`, with the
+// launcher `launcher` run from `dir`; answers the child's wait status.
+template <typename F>
+int inChild(const TempDir& dir, const std::string& launcher, const std::string& output, F body) {
+    handheldPaths.launcherDir = dir.path.c_str();
+    handheldPaths.launcher = launcher.c_str();
+    std::fflush(stdout);
+    std::cout.flush();
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(30);  // a child that never leaves ends by SIGALRM, which fails the test
+        int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        close(out);
+        body();
+        _exit(99);
+    }
+    handheldPaths.launcherDir = "/nonexistent";
+    handheldPaths.launcher = "/nonexistent/launcher";
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+void writeScript(const std::string& path, const char* text) {
+    std::ofstream(path) << text;
+    chmod(path.c_str(), 0755);
+}
+
+TEST(HandheldSignals, TermAndIntLeaveLikeQuitWithinOnePass) {
+    TempDir dir;
+    const std::string launcher = dir.file("launcher");
+    writeScript(launcher, "#!/bin/sh\nexit 7\n");
+    for (int sig : {SIGTERM, SIGINT}) {
+        const std::string output = dir.file("output");
+        int status = inChild(dir, launcher, output, [sig] {
+            LoopStamps stamps;
+            mainLoopPass(stamps);
+            std::raise(sig);
+            std::printf("after the signal\n");  // the handler itself must not leave
+            std::fflush(stdout);
+            mainLoopPass(stamps);
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << strsignal(sig) << ": status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 7) << strsignal(sig) << ": the launcher took over";
+        // The first pass draws a frame and asks about buttons, as always.
+        const std::string out = readFile(output), after = "after the signal\n";
+        std::size_t at = out.find(after);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at + after.size()), "Game exited normally\n") << strsignal(sig);
+    }
+}
+
+TEST(HandheldLauncher, NoDescriptorOfTheGameReachesTheLauncher) {
+    TempDir dir;
+    const std::string buttons = dir.file("GPIO"), memory = dir.file("mem"),
+                      library = dir.file("library"), launcher = dir.file("launcher");
+    ASSERT_EQ(mkfifo(buttons.c_str(), 0600), 0);
+    std::ofstream(memory) << "registers";
+    std::ofstream(library) << "a library's file";
+    writeScript(launcher, "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > open\nexit 0\n");
+    int status = inChild(dir, launcher, dir.file("output"), [&] {
+        handheldPaths.buttons = buttons.c_str();
+        handheldPaths.registers = memory.c_str();
+        ButtonDevice pad{TEST_MODE_GATED};
+        if (!pad.isOpen() || platformOpenRegisters() < 0) _exit(98);
+        if (open(library.c_str(), O_RDONLY) < 0) _exit(97);  // as SDL or a library would
+        platformStartLauncher();
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the launcher ran";
+    const std::string open = readFile(dir.file("open"));
+    EXPECT_NE(open.find(launcher), std::string::npos) << open;  // the shell reads its script
+    for (const std::string& path : {buttons, memory, library})
+        EXPECT_EQ(open.find(path), std::string::npos) << path << " passed on:\n" << open;
 }
 
 TEST(HandheldLauncher, TheLauncherTakesOverFromItsOwnFolder) {
