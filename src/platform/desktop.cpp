@@ -18,7 +18,6 @@
 #include "platform/desktop_input.h"
 #include "platform/desktop_x11.h"
 #include "platform/platform.h"
-#include "platform/standin_registers.h"
 
 namespace {
 
@@ -171,14 +170,6 @@ void platformReadButtons(int, uint32_t* word) {
     for (int key; (key = input.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
     *word = input.word(now());
 }
-
-int platformOpenRegisters() { return standinOpenRegisters(); }
-
-volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
-    return standinMapRegisters(length);
-}
-
-void platformStartLauncher() {}
 
 bool platformQuitRequested() { return quitAsked != 0; }
 

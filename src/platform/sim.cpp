@@ -1,22 +1,15 @@
 // pelmora-sim's platform: a simulated clock advancing 1 ms per main-loop
-// pass, a button word set by a script, no display and no sound card.
+// pass, a button word set by a script, no display and no sound card. The
+// script itself is read by sim_script.cpp.
 #include "platform/sim.h"
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <sstream>
 
 #include <SDL/SDL.h>
-#include <zlib.h>
 
-#include "core/game.h"
-#include "input/buttons.h"
 #include "platform/platform.h"
-#include "platform/standin_registers.h"
+#include "platform/sim_script.h"
 
 namespace {
 
@@ -28,227 +21,7 @@ uint32_t calendarBaseTick = 0;
 uint32_t buttonWord = 0;
 std::vector<std::string> events;
 bool recordEvents = false;
-
-std::FILE* scriptFile = nullptr;
-const char* scriptName = "";
-int lineNumber = 0;
 bool passStarted = false;
-bool waiting = false;
-uint32_t waitUntil = 0;
-bool checking = false;
-
-struct NamedBit {
-    const char* name;
-    int bit;
-};
-
-const NamedBit BUTTON_NAMES[] = {
-    {"UP", BIT_UP},         {"UPLEFT", BIT_UPLEFT},       {"LEFT", BIT_LEFT},
-    {"DOWNLEFT", BIT_DOWNLEFT}, {"DOWN", BIT_DOWN},       {"DOWNRIGHT", BIT_DOWNRIGHT},
-    {"RIGHT", BIT_RIGHT},   {"UPRIGHT", BIT_UPRIGHT},     {"START", BIT_START},
-    {"SELECT", BIT_SELECT}, {"L", BIT_L},                 {"R", BIT_R},
-    {"A", BIT_A},           {"B", BIT_B},                 {"X", BIT_X},
-    {"Y", BIT_Y},           {"VOLUP", BIT_VOLUP},         {"VOLDOWN", BIT_VOLDOWN},
-};
-
-// The script reader keeps to C stdio and fixed buffers.
-const int LINE_BYTES = 512;  // with the newline and the terminating zero
-const int MAX_WORDS = LINE_BYTES / 2;  // each word needs a character and a space
-
-[[noreturn]] void scriptError(const char* line, const char* why) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "pelmora-sim: %s:%d: %s: %s\n", scriptName, lineNumber, why, line);
-    std::_Exit(2);
-}
-
-// A line that does not fit is an error, never two lines.
-bool readLine(char (&line)[LINE_BYTES]) {
-    if (!std::fgets(line, LINE_BYTES, scriptFile)) return false;
-    ++lineNumber;
-    std::size_t length = std::strlen(line);
-    bool ended = length > 0 && line[length - 1] == '\n';
-    if (!ended && !std::feof(scriptFile)) scriptError(line, "line too long");
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-        line[--length] = '\0';
-    return true;
-}
-
-// The line's words, split in place at white space.
-struct Words {
-    char text[LINE_BYTES];
-    const char* word[MAX_WORDS];
-    int count = 0;
-};
-
-void splitWords(const char* line, Words* words) {
-    std::memcpy(words->text, line, LINE_BYTES);
-    words->count = 0;
-    char* p = words->text;
-    for (;;) {
-        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-        if (!*p) return;
-        words->word[words->count++] = p;
-        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
-        if (*p) *p++ = '\0';
-    }
-}
-
-const char* modeName(int32_t mode) {
-    switch (mode) {
-    case MODE_TITLE: return "TITLE";
-    case MODE_MENU: return "MENU";
-    case MODE_PLAY: return "PLAY";
-    default: return "OTHER";
-    }
-}
-
-char cellChar(const Cell& cell) {
-    if (cell.colour == COLOUR_EMPTY) return '.';
-    if (cell.explosionStage != 0) return '*';
-    if (cell.colour >= 0 && cell.colour <= 9) return static_cast<char>('0' + cell.colour);
-    return '?';
-}
-
-void dumpState() {
-    std::printf(
-        "@state mode=%s score=%u speed=%d clearedGroups=%d combo=%d riseOffset=%d cursorX=%d "
-        "cursorY=%d frozen=%d gameOver=%d countdownFreeze=%d riseBlocked=%d volume=%d "
-        "language=%d difficulty=%d menuSelection=%d menuCount=%d menuMark=%d menuSmallFont=%d "
-        "tick=%u\n",
-        modeName(game.mode), game.score, game.speed, game.clearedGroups, game.combo,
-        game.riseOffset, game.cursorX, game.cursorY, game.frozen, game.gameOver,
-        game.countdownFreeze, game.riseBlocked, game.volume, game.language, game.difficulty,
-        game.menu.selection, game.menu.count, game.menuMark, game.menuSmallFont, ticks);
-    for (int row = 0; row < BOARD_ROWS; ++row) {
-        char text[BOARD_COLUMNS + 1];
-        for (int column = 0; column < BOARD_COLUMNS; ++column)
-            text[column] = cellChar(game.board[column][row]);
-        text[BOARD_COLUMNS] = '\0';
-        std::printf("@row %d %s\n", row, text);
-    }
-    char next[BOARD_COLUMNS + 1];
-    for (int column = 0; column < BOARD_COLUMNS; ++column)
-        next[column] = game.nextRow[column].colour == COLOUR_EMPTY
-                           ? '.'
-                           : static_cast<char>('0' + game.nextRow[column].colour);
-    next[BOARD_COLUMNS] = '\0';
-    std::printf("@next %s\n", next);
-}
-
-void setButtons(const Words& words, bool hold, const char* line) {
-    bool any = false;
-    for (int i = 1; i < words.count; ++i) {
-        const char* name = words.word[i];
-        any = true;
-        if (!hold && std::strcmp(name, "all") == 0) {
-            buttonWord = 0;
-            continue;
-        }
-        const NamedBit* found = nullptr;
-        for (const NamedBit& entry : BUTTON_NAMES)
-            if (std::strcmp(name, entry.name) == 0) found = &entry;
-        if (!found) scriptError(line, "unknown button");
-        if (hold)
-            buttonWord |= 1u << found->bit;
-        else
-            buttonWord &= ~(1u << found->bit);
-    }
-    if (!any) scriptError(line, "no button named");
-}
-
-int colourOf(char c) {
-    if (c == '.') return COLOUR_EMPTY;
-    if (c >= '0' && c <= '5') return c - '0';
-    return -1;
-}
-
-void readBoard() {
-    std::vector<std::string> rows(BOARD_ROWS + 1);
-    char line[LINE_BYTES];
-    for (std::string& row : rows) {
-        if (!readLine(line)) scriptError("board", "board needs 14 lines");
-        row = line;
-    }
-    std::string bad = simLoadBoard(rows);
-    if (!bad.empty()) scriptError(bad.c_str(), "board line needs 6 cells of . or 0-5");
-}
-
-// The command's first argument, a decimal number up to `most`. Anything that
-// does not fit is an error rather than a wrapped or clipped value.
-unsigned long long number(const Words& words, const char* line, unsigned long long most) {
-    if (words.count < 2) scriptError(line, "number missing");
-    const char* text = words.word[1];
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long value = std::strtoull(text, &end, 10);
-    if (end == text || *end != '\0' || text[0] == '-') scriptError(line, "bad number");
-    if (errno == ERANGE || value > most) scriptError(line, "number out of range");
-    return value;
-}
-
-// Runs script lines until one of them waits. Ends the sim at the script's end.
-void runScript() {
-    char line[LINE_BYTES];
-    Words words;
-    while (readLine(line)) {
-        splitWords(line, &words);
-        if (words.count == 0 || words.word[0][0] == '#') continue;
-        const char* command = words.word[0];
-        auto is = [command](const char* name) { return std::strcmp(command, name) == 0; };
-        if (is("wait")) {
-            unsigned long long ms = number(words, line, UINT32_MAX);
-            if (ms == 0) continue;
-            waiting = true;
-            waitUntil = ticks + static_cast<uint32_t>(ms);
-            return;
-        } else if (is("hold") || is("release")) {
-            setButtons(words, is("hold"), line);
-        } else if (is("time")) {
-            simSetCalendar(static_cast<long>(number(words, line, LONG_MAX)));
-        } else if (is("ticks")) {
-            ticks = static_cast<uint32_t>(number(words, line, UINT32_MAX));
-        } else if (is("shot")) {
-            if (words.count < 2) scriptError(line, "shot needs a path");
-            if (!simWritePng(words.word[1], game.screen)) scriptError(line, "cannot write");
-        } else if (is("dump")) {
-            dumpState();
-        } else if (is("board")) {
-            readBoard();
-        } else if (is("check")) {
-            checking = true;
-        } else {
-            scriptError(line, "unknown line");
-        }
-    }
-    std::fflush(stdout);
-    std::exit(0);
-}
-
-void checkNow(const char* when) {
-    if (!checking || game.mode != MODE_PLAY) return;
-    std::string broken = simCheckInvariants();
-    if (broken.empty()) return;
-    std::printf("@invariant %s after %s at tick %u\n", broken.c_str(), when, ticks);
-    std::fflush(stdout);
-    std::_Exit(3);
-}
-
-uint32_t crc32Of(const unsigned char* data, std::size_t length, uint32_t crc) {
-    return static_cast<uint32_t>(::crc32(crc, data, static_cast<uInt>(length)));
-}
-
-void putBig32(std::vector<unsigned char>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back((value >> shift) & 0xFF);
-}
-
-void putChunk(std::vector<unsigned char>& out, const char* type,
-              const std::vector<unsigned char>& data) {
-    putBig32(out, static_cast<uint32_t>(data.size()));
-    std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putBig32(out, crc32Of(out.data() + start, out.size() - start, 0));
-}
 
 }  // namespace
 
@@ -264,115 +37,6 @@ std::vector<std::string> simTakeEvents() {
     std::vector<std::string> taken;
     taken.swap(events);
     return taken;
-}
-
-void simSetScript(std::FILE* script, const char* name) {
-    scriptFile = script;
-    scriptName = name;
-}
-
-bool simWritePng(const char* path, SDL_Surface* surface) {
-    int w = surface->w, h = surface->h;
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<std::size_t>(h) * (3 * w + 1));
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0);  // no filter
-        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < w; ++x) {
-            Uint32 pixel = 0;
-            const Uint8* p = row + x * surface->format->BytesPerPixel;
-            switch (surface->format->BytesPerPixel) {
-            case 2: pixel = *reinterpret_cast<const Uint16*>(p); break;
-            case 4: pixel = *reinterpret_cast<const Uint32*>(p); break;
-            default: pixel = p[0] | (p[1] << 8) | (p[2] << 16); break;
-            }
-            Uint8 r, g, b;
-            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-            raw.push_back(r);
-            raw.push_back(g);
-            raw.push_back(b);
-        }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> header;
-    putBig32(header, static_cast<uint32_t>(w));
-    putBig32(header, static_cast<uint32_t>(h));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", {});
-
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && ok;
-}
-
-std::string simLoadBoard(const std::vector<std::string>& rows) {
-    if (rows.size() != BOARD_ROWS + 1) return "(wrong number of lines)";
-    for (const std::string& row : rows) {
-        if (row.size() != BOARD_COLUMNS) return row;
-        for (char c : row)
-            if (colourOf(c) < 0) return row;
-    }
-    for (int row = 0; row < BOARD_ROWS; ++row)
-        for (int column = 0; column < BOARD_COLUMNS; ++column)
-            game.board[column][row] = Cell{colourOf(rows[row][column]), 0, 0};
-    for (int column = 0; column < BOARD_COLUMNS; ++column)
-        game.nextRow[column].colour = colourOf(rows[BOARD_ROWS][column]);
-    // A board set mid-explosion must not leave the stack held for ever.
-    if (!game.players[SHEET_COUNTDOWN].running) game.riseBlocked = 0;
-    return "";
-}
-
-std::string simBoardText() {
-    std::string text;
-    for (int row = 0; row < BOARD_ROWS; ++row) {
-        for (int column = 0; column < BOARD_COLUMNS; ++column)
-            text += cellChar(game.board[column][row]);
-        text += '\n';
-    }
-    return text;
-}
-
-std::string simCheckInvariants() {
-    std::ostringstream broken;
-    for (int column = 0; column < BOARD_COLUMNS; ++column) {
-        if (game.board[column][0].colour != COLOUR_EMPTY)
-            broken << "block in row 0 column " << column << "; ";
-        for (int row = 0; row < BOARD_ROWS; ++row) {
-            const Cell& cell = game.board[column][row];
-            if (cell.explosionStage < 0 || cell.explosionStage > STAGE_DONE)
-                broken << "stage " << cell.explosionStage << " at " << column << "," << row << "; ";
-            if (cell.explosionStage != 0 && !cell.marked)
-                broken << "unmarked explosion at " << column << "," << row << "; ";
-            if (cell.explosionStage == 0 && cell.marked)
-                broken << "stray mark at " << column << "," << row << "; ";
-        }
-    }
-    if (game.score % BLOCK_POINTS != 0) broken << "score " << game.score << "; ";
-    if (game.speed < 1 || game.speed > SPEED_MAX) broken << "speed " << game.speed << "; ";
-    if (game.riseOffset < 0 || game.riseOffset > RISE_STEPS)
-        broken << "riseOffset " << game.riseOffset << "; ";
-    if (game.volume < 0 || game.volume > VOLUME_MAX || game.volume % VOLUME_STEP != 0)
-        broken << "volume " << game.volume << "; ";
-    if (game.cursorX < CURSOR_MIN_X || game.cursorX > CURSOR_MAX_X ||
-        (game.cursorX - CURSOR_MIN_X) % CELL_SIZE != 0)
-        broken << "cursorX " << game.cursorX << "; ";
-    if (game.cursorY < CURSOR_MIN_Y || game.cursorY > CURSOR_MAX_Y)
-        broken << "cursorY " << game.cursorY << "; ";
-    std::string text = broken.str();
-    if (text.size() >= 2) text.resize(text.size() - 2);
-    return text;
 }
 
 void platformStartup() {
@@ -392,14 +56,6 @@ int platformOpenButtons() { return 0; }
 
 void platformReadButtons(int, uint32_t* word) { *word = buttonWord; }
 
-int platformOpenRegisters() { return standinOpenRegisters(); }
-
-volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
-    return standinMapRegisters(length);
-}
-
-void platformStartLauncher() {}
-
 bool platformQuitRequested() { return false; }
 bool platformPauseRequested() { return false; }
 bool platformTracing() { return true; }
@@ -407,7 +63,7 @@ bool platformPlaySilently() { return false; }
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL turns SIGINT and SIGTERM into quit events, which the game ignores;
-    // give them back so Ctrl-C and kill end a desktop run.
+    // give them back so Ctrl-C and kill end a simulator run.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return SDL_SetVideoMode(width, height, bpp, flags);
@@ -416,12 +72,10 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
 
 void platformBeginPass() {
-    if (!scriptFile) return;  // the unit tests set the clock themselves
+    if (!simScriptLoaded()) return;  // the unit tests set the clock themselves
     if (passStarted) ++ticks;
     passStarted = true;
-    if (waiting && ticks != waitUntil) return;
-    waiting = false;
-    runScript();
+    simScriptPass();
 }
 
 void platformIdle(const LoopStamps&) {}  // simulated time passes only by passes
@@ -438,10 +92,10 @@ void platformNoteMusic(const char* path) {
 
 void platformNoteLogicFrame() {
     if (recordEvents) events.push_back("frame " + std::to_string(ticks));
-    checkNow("logic frame");
+    simCheckpoint("logic frame");
 }
 
 void platformNoteRiseTick() {
     if (recordEvents) events.push_back("rise " + std::to_string(ticks));
-    checkNow("rise tick");
+    simCheckpoint("rise tick");
 }

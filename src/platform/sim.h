@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct Cell;
+
 void simSetTicks(uint32_t ticks);
 void simSetCalendar(long seconds);  // from the current tick on
 void simSetButtons(uint32_t word);
@@ -15,19 +17,22 @@ void simSetButtons(uint32_t word);
 // call switches the printed @sound/@music lines off in favour of this list.
 std::vector<std::string> simTakeEvents();
 
-// Runs script lines from `script` at the start of main-loop passes.
+// Runs script lines from `script` at the start of main-loop passes
+// (sim_script.cpp).
 void simSetScript(std::FILE* script, const char* name);
 
-// Writes a surface as an 8-bit RGB PNG. Answers false on failure.
+// Writes a surface as an 8-bit RGB PNG. Answers false on failure (sim_png.cpp).
 bool simWritePng(const char* path, struct SDL_Surface* surface);
 
-// Sets rows 0..12 and the waiting row from 14 lines of 6 cells ('.' empty,
+// The well (sim_board.cpp). Sets rows 0..12 and the waiting row from 14 lines of 6 cells ('.' empty,
 // '0'-'5' a colour), clearing stages and marks. Answers the first bad line,
 // or an empty text.
 std::string simLoadBoard(const std::vector<std::string>& rows);
 
-// Rows 0..12, one line each: '.' empty, a digit, '*' exploding.
+// Rows 0..12, one line each, a cell as simCellChar shows it.
 std::string simBoardText();
+// '.' empty, a digit, '*' exploding.
+char simCellChar(const Cell& cell);
 
 // Checks the game's invariants; answers an empty text when all hold.
 std::string simCheckInvariants();

@@ -1,8 +1,11 @@
-#include "platform/standin_registers.h"
-
+// The seam's console pieces for the builds that have no console, the desktop
+// and the simulator: a register block in ordinary memory, which the clock
+// sequence runs against touching nothing real, and no launcher to return to.
 #include <sys/mman.h>
 
 #include <cerrno>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -11,15 +14,17 @@ alignas(4) uint8_t block[BLOCK_BYTES];
 
 }  // namespace
 
-int standinOpenRegisters() {
+int platformOpenRegisters() {
     // A real descriptor so the trace reads as on the console, but never /dev/mem.
     return memfd_create("pelmora-registers", MFD_CLOEXEC);
 }
 
-volatile void* standinMapRegisters(std::size_t length) {
+volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
     if (length > BLOCK_BYTES) {
         errno = EINVAL;
         return nullptr;
     }
     return block;
 }
+
+void platformStartLauncher() {}

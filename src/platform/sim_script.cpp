@@ -1,0 +1,225 @@
+// pelmora-sim's script: lines read at the start of main-loop passes, each
+// holding or releasing buttons, setting the clocks, dumping the state,
+// taking a shot or loading a board, until one of them waits.
+#include "platform/sim_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/game.h"
+#include "input/buttons.h"
+#include "platform/platform.h"
+#include "platform/sim.h"
+
+namespace {
+
+std::FILE* scriptFile = nullptr;
+const char* scriptName = "";
+int lineNumber = 0;
+bool waiting = false;
+uint32_t waitUntil = 0;
+bool checking = false;
+uint32_t heldButtons = 0;
+
+struct NamedBit {
+    const char* name;
+    int bit;
+};
+
+const NamedBit BUTTON_NAMES[] = {
+    {"UP", BIT_UP},         {"UPLEFT", BIT_UPLEFT},       {"LEFT", BIT_LEFT},
+    {"DOWNLEFT", BIT_DOWNLEFT}, {"DOWN", BIT_DOWN},       {"DOWNRIGHT", BIT_DOWNRIGHT},
+    {"RIGHT", BIT_RIGHT},   {"UPRIGHT", BIT_UPRIGHT},     {"START", BIT_START},
+    {"SELECT", BIT_SELECT}, {"L", BIT_L},                 {"R", BIT_R},
+    {"A", BIT_A},           {"B", BIT_B},                 {"X", BIT_X},
+    {"Y", BIT_Y},           {"VOLUP", BIT_VOLUP},         {"VOLDOWN", BIT_VOLDOWN},
+};
+
+// The script reader keeps to C stdio and fixed buffers.
+const int LINE_BYTES = 512;  // with the newline and the terminating zero
+const int MAX_WORDS = LINE_BYTES / 2;  // each word needs a character and a space
+
+[[noreturn]] void scriptError(const char* line, const char* why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "pelmora-sim: %s:%d: %s: %s\n", scriptName, lineNumber, why, line);
+    std::_Exit(2);
+}
+
+// A line that does not fit is an error, never two lines.
+bool readLine(char (&line)[LINE_BYTES]) {
+    if (!std::fgets(line, LINE_BYTES, scriptFile)) return false;
+    ++lineNumber;
+    std::size_t length = std::strlen(line);
+    bool ended = length > 0 && line[length - 1] == '\n';
+    if (!ended && !std::feof(scriptFile)) scriptError(line, "line too long");
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
+    return true;
+}
+
+// The line's words, split in place at white space.
+struct Words {
+    char text[LINE_BYTES];
+    const char* word[MAX_WORDS];
+    int count = 0;
+};
+
+void splitWords(const char* line, Words* words) {
+    std::memcpy(words->text, line, LINE_BYTES);
+    words->count = 0;
+    char* p = words->text;
+    for (;;) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (!*p) return;
+        words->word[words->count++] = p;
+        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (*p) *p++ = '\0';
+    }
+}
+
+const char* modeName(int32_t mode) {
+    switch (mode) {
+    case MODE_TITLE: return "TITLE";
+    case MODE_MENU: return "MENU";
+    case MODE_PLAY: return "PLAY";
+    default: return "OTHER";
+    }
+}
+
+void dumpState() {
+    std::printf(
+        "@state mode=%s score=%u speed=%d clearedGroups=%d combo=%d riseOffset=%d cursorX=%d "
+        "cursorY=%d frozen=%d gameOver=%d countdownFreeze=%d riseBlocked=%d volume=%d "
+        "language=%d difficulty=%d menuSelection=%d menuCount=%d menuMark=%d menuSmallFont=%d "
+        "tick=%u\n",
+        modeName(game.mode), game.score, game.speed, game.clearedGroups, game.combo,
+        game.riseOffset, game.cursorX, game.cursorY, game.frozen, game.gameOver,
+        game.countdownFreeze, game.riseBlocked, game.volume, game.language, game.difficulty,
+        game.menu.selection, game.menu.count, game.menuMark, game.menuSmallFont,
+        platformTicks());
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        char text[BOARD_COLUMNS + 1];
+        for (int column = 0; column < BOARD_COLUMNS; ++column)
+            text[column] = simCellChar(game.board[column][row]);
+        text[BOARD_COLUMNS] = '\0';
+        std::printf("@row %d %s\n", row, text);
+    }
+    char next[BOARD_COLUMNS + 1];
+    for (int column = 0; column < BOARD_COLUMNS; ++column)
+        next[column] = game.nextRow[column].colour == COLOUR_EMPTY
+                           ? '.'
+                           : static_cast<char>('0' + game.nextRow[column].colour);
+    next[BOARD_COLUMNS] = '\0';
+    std::printf("@next %s\n", next);
+}
+
+void setButtons(const Words& words, bool hold, const char* line) {
+    bool any = false;
+    for (int i = 1; i < words.count; ++i) {
+        const char* name = words.word[i];
+        any = true;
+        if (!hold && std::strcmp(name, "all") == 0) {
+            heldButtons = 0;
+            continue;
+        }
+        const NamedBit* found = nullptr;
+        for (const NamedBit& entry : BUTTON_NAMES)
+            if (std::strcmp(name, entry.name) == 0) found = &entry;
+        if (!found) scriptError(line, "unknown button");
+        if (hold)
+            heldButtons |= 1u << found->bit;
+        else
+            heldButtons &= ~(1u << found->bit);
+    }
+    if (!any) scriptError(line, "no button named");
+    simSetButtons(heldButtons);
+}
+
+void readBoard() {
+    std::vector<std::string> rows(BOARD_ROWS + 1);
+    char line[LINE_BYTES];
+    for (std::string& row : rows) {
+        if (!readLine(line)) scriptError("board", "board needs 14 lines");
+        row = line;
+    }
+    std::string bad = simLoadBoard(rows);
+    if (!bad.empty()) scriptError(bad.c_str(), "board line needs 6 cells of . or 0-5");
+}
+
+// The command's first argument, a decimal number up to `most`. Anything that
+// does not fit is an error rather than a wrapped or clipped value.
+unsigned long long number(const Words& words, const char* line, unsigned long long most) {
+    if (words.count < 2) scriptError(line, "number missing");
+    const char* text = words.word[1];
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-') scriptError(line, "bad number");
+    if (errno == ERANGE || value > most) scriptError(line, "number out of range");
+    return value;
+}
+
+// Runs script lines until one of them waits. Ends the sim at the script's end.
+void runScript() {
+    char line[LINE_BYTES];
+    Words words;
+    while (readLine(line)) {
+        splitWords(line, &words);
+        if (words.count == 0 || words.word[0][0] == '#') continue;
+        const char* command = words.word[0];
+        auto is = [command](const char* name) { return std::strcmp(command, name) == 0; };
+        if (is("wait")) {
+            unsigned long long ms = number(words, line, UINT32_MAX);
+            if (ms == 0) continue;
+            waiting = true;
+            waitUntil = platformTicks() + static_cast<uint32_t>(ms);
+            return;
+        } else if (is("hold") || is("release")) {
+            setButtons(words, is("hold"), line);
+        } else if (is("time")) {
+            simSetCalendar(static_cast<long>(number(words, line, LONG_MAX)));
+        } else if (is("ticks")) {
+            simSetTicks(static_cast<uint32_t>(number(words, line, UINT32_MAX)));
+        } else if (is("shot")) {
+            if (words.count < 2) scriptError(line, "shot needs a path");
+            if (!simWritePng(words.word[1], game.screen)) scriptError(line, "cannot write");
+        } else if (is("dump")) {
+            dumpState();
+        } else if (is("board")) {
+            readBoard();
+        } else if (is("check")) {
+            checking = true;
+        } else {
+            scriptError(line, "unknown line");
+        }
+    }
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+}  // namespace
+
+void simSetScript(std::FILE* script, const char* name) {
+    scriptFile = script;
+    scriptName = name;
+}
+
+bool simScriptLoaded() { return scriptFile != nullptr; }
+
+void simScriptPass() {
+    if (waiting && platformTicks() != waitUntil) return;
+    waiting = false;
+    runScript();
+}
+
+void simCheckpoint(const char* when) {
+    if (!checking || game.mode != MODE_PLAY) return;
+    std::string broken = simCheckInvariants();
+    if (broken.empty()) return;
+    std::printf("@invariant %s after %s at tick %u\n", broken.c_str(), when, platformTicks());
+    std::fflush(stdout);
+    std::_Exit(3);
+}
