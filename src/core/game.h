@@ -214,19 +214,4 @@ private:
 // The one game. Its construction is the whole start-up.
 extern Game game;
 
-// One pass of the main loop. Both stamps start at 0.
-struct LoopStamps {
-    uint32_t logic = 0;  // ms, when the last logic frame finished drawing
-    uint32_t rise = 0;   // ms, when the last rise tick ran
-};
-void mainLoopPass(LoopStamps& stamps);
-
-// The entry function's body; each build's main() calls it.
-int gameMain();
-
-// Sets the processor clock through a mapped register block, waiting at most
-// settleMs for the change to finish.
-const uint32_t CLOCK_SETTLE_MS = 50;
-void setProcessorClock(volatile void* block, uint32_t settleMs = CLOCK_SETTLE_MS);
-
 #endif

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/game.h"
+#include "core/main.h"
 #include "platform/platform.h"
 
 namespace {

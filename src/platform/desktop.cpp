@@ -15,6 +15,7 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
+#include "core/main.h"
 #include "platform/desktop_input.h"
 #include "platform/desktop_x11.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/game.h"
+#include "core/main.h"
 #include "platform/desktop.h"
 #include "platform/desktop_options.h"
 

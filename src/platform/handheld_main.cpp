@@ -1,5 +1,5 @@
 // The console's entry point and its device files.
-#include "core/game.h"
+#include "core/main.h"
 #include "platform/handheld.h"
 
 HandheldPaths handheldPaths = {"/dev/GPIO", "/dev/mem", "/usr/gp2x", "/usr/gp2x/gp2xmenu"};

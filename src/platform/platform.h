@@ -66,13 +66,10 @@ void platformPresent(SDL_Surface* screen);
 void platformBeginPass();
 
 // Called at the end of every pass. A platform may give the processor back
-// here, for no longer than msUntilNextStep(stamps); the handheld and the
-// simulator return at once.
+// here, for no longer than msUntilNextStep(stamps) (core/main.h); the
+// handheld and the simulator return at once.
 struct LoopStamps;
 void platformIdle(const LoopStamps& stamps);
-// From the main loop: milliseconds until its next logic frame, rise tick or
-// animation step is due, 0 if one is due now.
-uint32_t msUntilNextStep(const LoopStamps& stamps);
 
 // Observation points for the simulator; no-ops on real hardware.
 void platformNoteEffect(const char* name);

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/game.h"
+#include "core/main.h"
 #include "platform/sim.h"
 
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/main.h"
 #include "platform/desktop.h"
 #include "platform/desktop_input.h"
 #include "platform/desktop_options.h"

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/main.h"
 #include "input/buttons.h"
 #include "platform/handheld.h"
 #include "platform/platform.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/main.h"
 #include "platform/sim.h"
 
 // The one Game is shared by every test of a run, so each test starts from a

@@ -1,0 +1,26 @@
+// The main loop and the entry function around it (main.cpp).
+#ifndef PELMORA_MAIN_H
+#define PELMORA_MAIN_H
+
+#include <cstdint>
+
+// One pass of the main loop. Both stamps start at 0.
+struct LoopStamps {
+    uint32_t logic = 0;  // ms, when the last logic frame finished drawing
+    uint32_t rise = 0;   // ms, when the last rise tick ran
+};
+void mainLoopPass(LoopStamps& stamps);
+
+// Milliseconds until the next logic frame, rise tick or animation step is
+// due, 0 if one is due now. The desktop sleeps this long when idle.
+uint32_t msUntilNextStep(const LoopStamps& stamps);
+
+// The entry function's body; each build's main() calls it.
+int gameMain();
+
+// Sets the processor clock through a mapped register block, waiting at most
+// settleMs for the change to finish.
+const uint32_t CLOCK_SETTLE_MS = 50;
+void setProcessorClock(volatile void* block, uint32_t settleMs = CLOCK_SETTLE_MS);
+
+#endif
