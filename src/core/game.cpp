@@ -8,14 +8,13 @@
 #include <SDL/SDL_image.h>
 
 #include "core/datafile.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 
 namespace {
 
 const uint32_t SDL_START_FLAGS = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 const uint32_t VIDEO_FLAGS = SDL_HWSURFACE | SDL_DOUBLEBUF;
-const uint32_t ALPHA_FLAGS = SDL_SRCALPHA | SDL_RLEACCEL;
-const uint32_t KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
 const int TEMP_SCREEN_ALPHA = 100;
 
 const int AUDIO_RATE = 22050;     // Hz
@@ -32,10 +31,6 @@ const ExitLine EXIT_LINES[] = {
     {"SOUND LOAD ERROR: ", 3},    {"FONT LOAD ERROR: ", 4},  {"SDL SUBSYSTEM ERROR: ", 5},
 };
 const ExitLine UNDEFINED_EXIT = {"UNDEFINED EXIT TYPE: ", 6};
-
-void setMagentaKey(SDL_Surface* image) {
-    SDL_SetColorKey(image, KEY_FLAGS, SDL_MapRGB(image->format, 255, 0, 255));
-}
 
 }  // namespace
 

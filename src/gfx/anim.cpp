@@ -1,21 +1,14 @@
 // Frame strips stepped by wall-clock time.
-#include <SDL/SDL_image.h>
-
-#include "core/datafile.h"
 #include "core/game.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 
 void Game::loadSheet(int slot, const char* path, int x, int y, int frameCount) {
     SpriteSheet& sheet = sheets[slot];
     sheet.x = x;
     sheet.y = y;
-    SDL_Surface* loaded = dataFileUsable(path, DATA_PNG) ? IMG_Load(path) : nullptr;
-    if (!loaded) fatalExit(EXIT_IMAGE, path);
-    sheet.surface = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    if (!sheet.surface) fatalExit(EXIT_IMAGE, path);
-    SDL_SetColorKey(sheet.surface, SDL_SRCCOLORKEY | SDL_RLEACCEL,
-                    SDL_MapRGB(sheet.surface->format, 255, 0, 255));
+    sheet.surface = loadImage(path, path);
+    setMagentaKey(sheet.surface);
     sheet.frameWidth = sheet.surface->w / frameCount;
 }
 

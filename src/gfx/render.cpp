@@ -5,13 +5,12 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
 #include "core/game.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 
 namespace {
 
-const SDL_Color WHITE = {255, 255, 255, 0};
 const SDL_Rect TILE = {0, 0, CELL_SIZE, CELL_SIZE};
-const uint32_t ALPHA_FLAGS = SDL_SRCALPHA | SDL_RLEACCEL;
 
 const int PANEL_X = 220;  // px
 const int PANEL_Y = 40;   // px
@@ -30,6 +29,10 @@ void Game::blitAt(SDL_Surface* image, int x, int y) {
     if (!image) return;
     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(image, nullptr, screen, &place);
+}
+
+void Game::blitCentred(SDL_Surface* image, int y) {
+    if (image) blitAt(image, (SCREEN_WIDTH - image->w) / 2, y);
 }
 
 void Game::blitTile(SDL_Surface* image, int x, int y) {

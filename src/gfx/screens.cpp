@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "core/game.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 
 namespace {
 
 const SDL_Color BLACK = {0, 0, 0, 0};
-const SDL_Color WHITE = {255, 255, 255, 0};
 const int TITLE_Y = 50;         // px
 const int TITLE_PROMPT_Y = 192; // px
 
@@ -21,8 +21,7 @@ void fillSurface(SDL_Surface* surface, Uint32 colour) {
 }  // namespace
 
 void Game::drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y) {
-    if (SDL_Surface* image = renderText(font, line, colour))
-        blitAt(image, (SCREEN_WIDTH - image->w) / 2, y);
+    blitCentred(renderText(font, line, colour), y);
 }
 
 void Game::drawTitleScreen() {
@@ -31,16 +30,14 @@ void Game::drawTitleScreen() {
 
     int y = TITLE_Y;
     if (SDL_Surface* title = kept.titleName.render(vera32, "Pelmora", BLACK)) {
-        blitAt(title, (SCREEN_WIDTH - title->w) / 2, y);
+        blitCentred(title, y);
         y += title->h;
     }
-    if (SDL_Surface* credit = kept.titleCredit.render(vera10, "Made by Renko Vallis", BLACK))
-        blitAt(credit, (SCREEN_WIDTH - credit->w) / 2, y);
+    blitCentred(kept.titleCredit.render(vera10, "Made by Renko Vallis", BLACK), y);
     if (gameOver) {
         std::strncpy(textBuffer, text(TXT_PRESS_B), sizeof textBuffer - 1);
         textBuffer[sizeof textBuffer - 1] = '\0';
-        if (SDL_Surface* prompt = kept.titlePrompt.render(vera16, textBuffer, BLACK))
-            blitAt(prompt, (SCREEN_WIDTH - prompt->w) / 2, TITLE_PROMPT_Y);
+        blitCentred(kept.titlePrompt.render(vera16, textBuffer, BLACK), TITLE_PROMPT_Y);
     }
 }
 
@@ -83,7 +80,7 @@ SDL_Surface* Game::wallpaperTile(int kind) {
     SDL_Surface* canvas = newPictureLike(tempScreen, CELL_SIZE, CELL_SIZE);
     SDL_Surface* tile = newPictureLike(screen, CELL_SIZE, CELL_SIZE);
     if (canvas && tile) {
-        SDL_SetAlpha(canvas, SDL_SRCALPHA | SDL_RLEACCEL, tempScreen->format->alpha);
+        SDL_SetAlpha(canvas, ALPHA_FLAGS, tempScreen->format->alpha);
         fillSurface(canvas, white);
         SDL_Rect source = {0, 0, CELL_SIZE, CELL_SIZE};
         SDL_BlitSurface(blockImage[kind], &source, canvas, nullptr);
@@ -113,12 +110,12 @@ void Game::drawMenuScreen() {
 void Game::drawPauseOverlay() {
     darkenWhole(screen);
     if (SDL_Surface* line = renderText(vera16, text(TXT_PAUSED), WHITE))
-        blitAt(line, (SCREEN_WIDTH - line->w) / 2, (SCREEN_HEIGHT - line->h) / 2);
+        blitCentred(line, (SCREEN_HEIGHT - line->h) / 2);
     // The lower lines are placed by their own heights.
     if (SDL_Surface* line = renderText(vera10, text(TXT_PRESS_SELECT), WHITE))
-        blitAt(line, (SCREEN_WIDTH - line->w) / 2, line->h + (SCREEN_HEIGHT - line->h) / 2);
+        blitCentred(line, line->h + (SCREEN_HEIGHT - line->h) / 2);
     if (SDL_Surface* line = renderText(vera10, text(TXT_PRESS_START), WHITE))
-        blitAt(line, (SCREEN_WIDTH - line->w) / 2, 2 * line->h + (SCREEN_HEIGHT - line->h) / 2);
+        blitCentred(line, 2 * line->h + (SCREEN_HEIGHT - line->h) / 2);
 }
 
 void Game::drawGameOverOverlay() {
@@ -126,7 +123,7 @@ void Game::drawGameOverOverlay() {
     int captionHeight = 0;
     if (SDL_Surface* caption = renderText(vera32, text(TXT_GAME_OVER), WHITE)) {
         captionHeight = caption->h;
-        blitAt(caption, (SCREEN_WIDTH - caption->w) / 2, (SCREEN_HEIGHT - caption->h) / 2);
+        blitCentred(caption, (SCREEN_HEIGHT - caption->h) / 2);
     }
     drawCentredText(vera16, text(TXT_PRESS_B), WHITE,
                     captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
