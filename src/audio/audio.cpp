@@ -16,7 +16,8 @@ void Game::playEffect(Mix_Chunk* effect) {
     const char* name = effect == swapSound   ? "swap"
                        : effect == popSound  ? "pop"
                        : effect == moveSound ? "move"
-                                             : "ding";
+                       : effect == dingSound ? "ding"
+                                             : "unknown";
     platformNoteEffect(name);
     Mix_PlayChannelTimed(-1, effect, 0, -1);
 }

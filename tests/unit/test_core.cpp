@@ -13,6 +13,7 @@ using ExitDeathTest = GameTest;
 using MainLoop = GameTest;
 using Animation = GameTest;
 using Volume = GameTest;
+using Effects = GameTest;
 
 uint32_t bits(std::initializer_list<int> numbers) {
     uint32_t word = 0;
@@ -270,6 +271,17 @@ TEST_F(Volume, StepsOf16BetweenTheLimits) {
     game.changeVolume(+16);
     EXPECT_EQ(Mix_Volume(-1, -1), 16);
     EXPECT_EQ(Mix_VolumeMusic(-1), 16);
+}
+
+// Each effect is reported by its own name; a chunk the game did not load
+// is not passed off as one of them.
+TEST_F(Effects, ReportedByName) {
+    Mix_Chunk* stray = nullptr;
+    for (Mix_Chunk* effect :
+         {game.swapSound, game.popSound, game.moveSound, game.dingSound, stray})
+        game.playEffect(effect);
+    EXPECT_EQ(takeEvents(),
+              (std::vector<std::string>{"swap", "pop", "move", "ding", "unknown"}));
 }
 
 TEST(Texts, BothLanguages) {
