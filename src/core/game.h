@@ -200,7 +200,9 @@ private:
     Mix_Chunk* loadEffect(const char* path, const char* message);
     void blitAt(SDL_Surface* image, int x, int y);
     void blitTile(SDL_Surface* image, int x, int y);
-    void blitCentred(SDL_Surface* image, int y);  // across the screen
+    void blitCentred(SDL_Surface* image, int y) {  // across the screen
+        if (image) blitAt(image, (SCREEN_WIDTH - image->w) / 2, y);
+    }
     void drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y);
     PlayKey playKey() const;
     void drawPlayField();

@@ -31,10 +31,6 @@ void Game::blitAt(SDL_Surface* image, int x, int y) {
     SDL_BlitSurface(image, nullptr, screen, &place);
 }
 
-void Game::blitCentred(SDL_Surface* image, int y) {
-    if (image) blitAt(image, (SCREEN_WIDTH - image->w) / 2, y);
-}
-
 void Game::blitTile(SDL_Surface* image, int x, int y) {
     SDL_Rect source = TILE;
     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
