@@ -1,5 +1,5 @@
 #!/bin/sh
-# The README's set-up-and-test command as a new player would run it: on a new
+# The README's two commands as a new player would run them: on a new
 # copy of a bare Debian 12 root (minbase and git), with this tree's HEAD
 # cloned into it and /proc, /sys and /dev bound inside. As root.
 set -eu
@@ -15,3 +15,10 @@ ci_root_new "$work/root"
 git clone -q --no-local . "$work/root/root/pelmora"
 ci_root_mount "$work/root"
 ci_root_run "$work/root" 'cd /root/pelmora && tools/setup.sh && tools/test.sh'
+# And the other one, tools/setup.sh && build/pelmora: the game keeps running
+# under Xvfb until stopped (a CI machine has no sound card).
+ci_root_run "$work/root" 'set -e; cd /root/pelmora; tools/setup.sh > /dev/null
+    SDL_AUDIODRIVER=dummy xvfb-run -a sh -c "timeout 5 build/pelmora > /tmp/game.log 2>&1; echo \$? > /tmp/status"
+    status=$(cat /tmp/status)
+    [ "$status" -eq 124 ] || { echo "build/pelmora ended by itself with status $status"; cat /tmp/game.log; exit 1; }
+    echo "build/pelmora: still playing after 5 s"'

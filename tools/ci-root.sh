@@ -67,7 +67,11 @@ ci_bare_tarball() {
     fi
     ci_need debootstrap >&2
     arch=$(dpkg --print-architecture)
-    key=$(printf '%s\n' "$CI_SUITE" "$CI_VARIANT" "$CI_INCLUDE" "$arch" "$mirror" \
+    # The archive's own date, as this machine last saw it: a new point release
+    # or update makes a new bare root.
+    release=/var/lib/apt/lists/$(echo "$mirror" | sed 's#^[a-z+]*://##; s#/*$##; s#/#_#g')_dists_${CI_SUITE}_InRelease
+    archive_date=$(sed -n 's/^Date: //p' "$release" 2>/dev/null | head -n 1)
+    key=$(printf '%s\n' "$CI_SUITE" "$CI_VARIANT" "$CI_INCLUDE" "$arch" "$mirror" "$archive_date" \
               "$(dpkg-query -W -f='${Version}' debootstrap)" | sha256sum | cut -c1-16)
     tarball=$CI_CACHE/bare-$CI_SUITE-$arch-$key.tar.gz
     mkdir -p "$CI_CACHE"
@@ -106,6 +110,8 @@ ci_root_new() {
     tar -C "$root" --numeric-owner -xzf "$tarball"
     ci_write_sources "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # A root that lives for one run need not sync every file dpkg writes.
+    echo force-unsafe-io > "$root/etc/dpkg/dpkg.cfg.d/ci-unsafe-io"
 }
 
 # Mount points at or below DIR, deepest first.
