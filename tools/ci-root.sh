@@ -79,6 +79,10 @@ ci_bare_tarball() {
     (
         flock 9
         [ -s "$tarball" ] && exit 0
+        # What an interrupted maker left.
+        for old in "$CI_CACHE"/make.*; do
+            [ ! -e "$old" ] || ci_root_remove "$old" >&2 || exit 1
+        done
         ci_log "making the bare root ($CI_SUITE, $CI_VARIANT + $CI_INCLUDE) from $mirror" >&2
         work=$(mktemp -d "$CI_CACHE/make.XXXXXX")
         if ! debootstrap --variant="$CI_VARIANT" --include="$CI_INCLUDE" "$CI_SUITE" \
@@ -138,11 +142,30 @@ ci_root_run() {
         /bin/sh -c "$*" </dev/null
 }
 
+# Processes whose root directory is DIR or below: what a run started in the
+# root and left behind (dpkg under apt's pseudo-terminal has its own session,
+# so a signal to the run's process group misses it).
+ci_pids_in() {
+    dir=$(realpath -m "$1")
+    [ "$dir" != / ] || return 1
+    for p in /proc/[0-9]*; do
+        r=$(readlink "$p/root" 2>/dev/null) || continue
+        case "$r" in "$dir" | "$dir"/*) echo "${p#/proc/}" ;; esac
+    done
+}
+
 ci_root_remove() {
     root=$1
     [ -e "$root" ] || return 0
-    for m in $(ci_mounts_under "$root"); do
-        umount -R "$m" 2>/dev/null || true
+    case $(realpath -m "$root") in /) ci_log "refusing to remove /" >&2; return 1 ;; esac
+    for try in 1 2 3 4 5; do
+        pids=$(ci_pids_in "$root")
+        [ -z "$pids" ] || kill $([ "$try" -lt 3 ] && echo -TERM || echo -KILL) $pids 2>/dev/null || true
+        for m in $(ci_mounts_under "$root"); do
+            umount -R "$m" 2>/dev/null || true
+        done
+        [ -n "$(ci_mounts_under "$root")" ] || break
+        sleep 1
     done
     left=$(ci_mounts_under "$root")
     if [ -n "$left" ]; then
