@@ -24,9 +24,10 @@ ci_log() { echo "== ci-root: $*"; }
 # The host's Debian sources for the suite and its updates and security
 # suites, as "URI SUITE COMPONENT" lines, read through apt from /etc/apt.
 ci_host_sources() {
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' \
         'Created-By: Packages' "Architecture: $(dpkg --print-architecture)" |
-        awk -v s="$CI_SUITE" '$2 == s || $2 == s "-updates" || $2 == s "-security"' |
+        awk -v s="$CI_SUITE" '$4 == "Debian" && ($2 == s || $2 == s "-updates" || $2 == s "-security") {
+            print $1, $2, $3 }' |
         sort -u
 }
 
@@ -62,7 +63,12 @@ ci_need() {
 ci_bare_tarball() {
     mirror=$(ci_mirror)
     if [ -z "$mirror" ]; then
-        ci_log "no $CI_SUITE source in this machine's apt (run apt-get update?)" >&2
+        # apt lists only the sources whose indexes it has fetched.
+        apt-get -o DPkg::Lock::Timeout=900 update -q >&2
+        mirror=$(ci_mirror)
+    fi
+    if [ -z "$mirror" ]; then
+        ci_log "no $CI_SUITE source in this machine's apt sources" >&2
         return 1
     fi
     ci_need debootstrap >&2
