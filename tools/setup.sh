@@ -13,7 +13,7 @@ PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev zlib1g-dev libgtest-dev
 python3 python3-pil python3-numpy python3-fonttools ttf-bitstream-vera sox vorbis-tools
 file dpkg-dev lintian desktop-file-utils appstream debootstrap
-xvfb xdotool x11-apps gdb"
+xvfb xauth xdotool x11-apps gdb"
 
 missing=""
 for p in $PACKAGES; do
