@@ -107,9 +107,9 @@ ci_bare_tarball() {
         tar -C "$work/root" --numeric-owner -czf "$work/bare.tar.gz" .
         mv "$work/bare.tar.gz" "$tarball"
         ci_root_remove "$work" >&2
+        # Older recipes' tarballs.
+        find "$CI_CACHE" -maxdepth 1 -name "bare-*.tar.gz" ! -path "$tarball" -delete
     ) 9>"$CI_CACHE/.lock" || return 1
-    # Older recipes' tarballs.
-    find "$CI_CACHE" -maxdepth 1 -name "bare-*.tar.gz" ! -path "$tarball" -delete
     echo "$tarball"
 }
 
