@@ -16,9 +16,15 @@ git clone -q --no-local . "$work/root/root/pelmora"
 ci_root_mount "$work/root"
 ci_root_run "$work/root" 'cd /root/pelmora && tools/setup.sh && tools/test.sh'
 # And the other one, tools/setup.sh && build/pelmora: the game keeps running
-# under Xvfb until stopped (a CI machine has no sound card).
+# under Xvfb until stopped (a CI machine has no sound card). The root shares
+# the machine's abstract X sockets, so Xvfb picks a free display itself.
 ci_root_run "$work/root" 'set -e; cd /root/pelmora; tools/setup.sh > /dev/null
-    SDL_AUDIODRIVER=dummy xvfb-run -a sh -c "timeout 5 build/pelmora > /tmp/game.log 2>&1; echo \$? > /tmp/status"
-    status=$(cat /tmp/status)
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> /tmp/display > /tmp/xvfb.log 2>&1 &
+    xvfb=$!
+    for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done
+    [ -s /tmp/display ] || { echo "Xvfb did not start"; cat /tmp/xvfb.log; exit 1; }
+    status=0
+    DISPLAY=:$(cat /tmp/display) SDL_AUDIODRIVER=dummy timeout 5 build/pelmora > /tmp/game.log 2>&1 || status=$?
+    kill $xvfb; wait $xvfb || true
     [ "$status" -eq 124 ] || { echo "build/pelmora ended by itself with status $status"; cat /tmp/game.log; exit 1; }
     echo "build/pelmora: still playing after 5 s"'

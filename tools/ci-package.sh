@@ -63,14 +63,17 @@ ci_root_run "$root" "
 ci_root_run "$root" '
     set -e
     cd /tmp
-    Xvfb :7 -screen 0 800x600x24 -nolisten tcp > /tmp/xvfb.log 2>&1 &
+    # The root shares the machine'"'"'s abstract X sockets: Xvfb picks a free display.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> /tmp/display > /tmp/xvfb.log 2>&1 &
     xvfb=$!
-    export DISPLAY=:7 SDL_AUDIODRIVER=dummy
-    for i in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.2; done
+    for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done
+    [ -s /tmp/display ] || { echo "Xvfb did not start"; cat /tmp/xvfb.log; exit 1; }
+    display=:$(cat /tmp/display)
+    export DISPLAY=$display
     useradd -m player
     setpriv --reuid=player --regid=player --init-groups env -i HOME=/home/player \
         PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
-        DISPLAY=:7 SDL_AUDIODRIVER=dummy sh -c "cd / && exec pelmora" > /tmp/game.log 2>&1 &
+        DISPLAY=$display SDL_AUDIODRIVER=dummy sh -c "cd / && exec pelmora" > /tmp/game.log 2>&1 &
     game=$!
     shown=""
     for i in $(seq 100); do
