@@ -16,9 +16,8 @@ git clone -q --no-local . "$work/root/root/pelmora"
 ci_root_mount "$work/root"
 ci_root_run "$work/root" 'cd /root/pelmora && tools/setup.sh && tools/test.sh'
 # And the other one, tools/setup.sh && build/pelmora: the game keeps running
-# under Xvfb until stopped (a CI machine has no sound card). The root shares
-# the machine's abstract X sockets, so Xvfb picks a free display itself.
-ci_root_run "$work/root" 'set -e; cd /root/pelmora; tools/setup.sh > /dev/null
+# under Xvfb until stopped (a CI machine has no sound card).
+ci_root_run_offline "$work/root" 'set -e; cd /root/pelmora; tools/setup.sh > /dev/null
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> /tmp/display > /tmp/xvfb.log 2>&1 &
     xvfb=$!
     for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done

@@ -60,10 +60,9 @@ ci_root_run "$root" "
 "
 # The game's window under Xvfb, started from / by a user as a player would;
 # the CI root has no sound card. The process behind the window must be the game itself.
-ci_root_run "$root" '
+ci_root_run_offline "$root" '
     set -e
     cd /tmp
-    # The root shares the machine'"'"'s abstract X sockets: Xvfb picks a free display.
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> /tmp/display > /tmp/xvfb.log 2>&1 &
     xvfb=$!
     for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done

@@ -8,6 +8,7 @@
 #   ci_root_new DIR      unpack a new root into DIR (made here, must not exist)
 #   ci_root_mount DIR    bind /proc, /sys and /dev into it (rslave)
 #   ci_root_run DIR CMD  run sh -c CMD inside, as root, CI=true, no stdin
+#   ci_root_run_offline DIR CMD   the same in a network namespace of its own
 #   ci_root_remove DIR   unmount everything below DIR, then delete it; refuses
 #                        to delete while anything is still mounted there
 #
@@ -143,10 +144,22 @@ ci_root_mount() {
 ci_root_run() {
     root=$1
     shift
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI=true \
+    $CI_ROOT_NETWORK chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI=true \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/sh -c "$*" </dev/null
 }
+
+# The same without the machine's network. X clients try the abstract socket
+# @/tmp/.X11-unix/XN first, which lives in the network namespace: without one
+# of its own, a client in the root can reach another X server on the machine.
+ci_root_run_offline() {
+    CI_ROOT_NETWORK="unshare --net"
+    status=0
+    ci_root_run "$@" || status=$?
+    CI_ROOT_NETWORK=""
+    return $status
+}
+CI_ROOT_NETWORK=""
 
 # Processes whose root directory is DIR or below: what a run started in the
 # root and left behind (dpkg under apt's pseudo-terminal has its own session,
