@@ -17,7 +17,7 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from assets import background, music, palette, pixelfont, sfx, tiles  # noqa: E402
+from assets import background, icon, music, palette, pixelfont, sfx, tiles  # noqa: E402
 from assets.audio import write_wav  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -47,6 +47,13 @@ def images(data):
     save_png(img / "explosion.png", tiles.explosion_strip(seed=7))
     save_png(img / "countdown.png", tiles.countdown_strip())
     save_png(img / "backgrounds" / "wood.png", background.make(seed=1))
+
+
+def icons(out):
+    for size in icon.SIZES:
+        path = out / ("%dx%d" % (size, size)) / "apps" / "pelmora.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        Image.fromarray(icon.icon(size), "RGBA").save(path, compress_level=9)
 
 
 def fonts(data):
@@ -102,9 +109,17 @@ def licences(data):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--data", type=pathlib.Path, default=ROOT / "data")
+    ap.add_argument("--icons", type=pathlib.Path, default=ROOT / "packaging" / "icons",
+                    help="where the desktop icons go (hicolor layout)")
+    ap.add_argument("--only-icons", action="store_true", help="make the icons and nothing else")
     ap.add_argument("--preview", type=pathlib.Path, help="also write a contact sheet PNG here")
     args = ap.parse_args()
     data = args.data
+    t = time.time()
+    icons(args.icons)
+    print("%-9s %5.1f s" % ("icons", time.time() - t))
+    if args.only_icons:
+        return
     data.mkdir(parents=True, exist_ok=True)
     for step in (images, fonts, sounds, tunes, licences):
         t = time.time()

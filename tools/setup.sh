@@ -5,10 +5,15 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# The build and the tests; the asset tools (fonts, images, sound); the Debian
+# package (dpkg-shlibdeps reads the programs' kind with file), its checks and
+# CI's fresh roots; the desktop benchmark and the heap tool. The ARM build
+# installs its own cross tools (tools/make-arm-sysroot.sh).
 PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev zlib1g-dev libgtest-dev
-python3 python3-pil python3-numpy python3-fonttools sox vorbis-tools
-fonts-dejavu-extra xvfb xdotool"
+python3 python3-pil python3-numpy python3-fonttools fonts-dejavu-extra sox vorbis-tools
+file dpkg-dev lintian desktop-file-utils appstream debootstrap
+xvfb xauth xdotool x11-apps gdb"
 
 missing=""
 for p in $PACKAGES; do
@@ -17,8 +22,9 @@ done
 if [ -n "$missing" ]; then
     if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
     echo "Installing:$missing"
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+    $SUDO apt-get -o DPkg::Lock::Timeout=900 update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+        --no-install-recommends $missing
 fi
 
 WERROR=OFF

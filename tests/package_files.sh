@@ -1,0 +1,32 @@
+#!/bin/sh
+# The Debian package's own files: the menu entry and the metadata validate,
+# the manual page formats without warnings, and the committed icons are what
+# the generator draws from the blocks as they are now.
+# Usage: package_files.sh BUILD_PACKAGING_DIR   (from the project root)
+set -u
+built=$1
+status=0
+desktop-file-validate packaging/*.desktop || status=1
+appstreamcli validate --no-net "$built"/*.metainfo.xml > "$built/appstream.log" 2>&1 ||
+    { cat "$built/appstream.log"; status=1; }
+warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$built/pelmora.6" 2>&1)
+[ -z "$warnings" ] || { echo "pelmora.6: $warnings"; status=1; }
+/usr/bin/python3 - <<'PY' || status=1
+import pathlib, subprocess, sys, tempfile
+from PIL import Image
+with tempfile.TemporaryDirectory() as tmp:
+    subprocess.run(["/usr/bin/python3", "tools/gen_assets.py", "--only-icons", "--icons", tmp],
+                   check=True, stdout=subprocess.DEVNULL)
+    drawn = sorted(p.relative_to(tmp) for p in pathlib.Path(tmp).rglob("*.png"))
+    kept = sorted(p.relative_to("packaging/icons") for p in pathlib.Path("packaging/icons").rglob("*.png"))
+    if drawn != kept:
+        sys.exit("icons: committed %s, drawn %s" % (kept, drawn))
+    for rel in drawn:
+        a = Image.open(pathlib.Path(tmp) / rel)
+        b = Image.open(pathlib.Path("packaging/icons") / rel)
+        if a.size != b.size or a.mode != b.mode or a.tobytes() != b.tobytes():
+            sys.exit("icons: packaging/icons/%s is not what tools/assets/icon.py draws; "
+                     "run /usr/bin/python3 tools/gen_assets.py --only-icons" % rel)
+PY
+[ $status -ne 0 ] || echo ok
+exit $status
