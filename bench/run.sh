@@ -2,7 +2,7 @@
 # Frame-cost benchmark: instructions per logic frame of the game, screen by
 # screen, against the floor (bench/floor.cpp) that makes only the library
 # calls the screen needs. x86 is counted with callgrind, ARM with qemu-arm
-# and tools/qemu-insncount.c.
+# and tools/arm/qemu-insncount.c.
 #
 #   bench/run.sh [X86_BUILD [ARM_BUILD]]     (defaults build-bench, build-bench-arm)
 #   bench/run.sh --check BUILD               (a CTest: the pixel check alone, in a built tree)
@@ -66,7 +66,7 @@ if [ "$want_arm" = 1 ]; then
     echo "building $arm" >&2
     build "$arm" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/arm-linux-gnueabi.cmake" \
         -DPELMORA_SYSROOT="$sysroot"
-    gcc -O2 -shared -fPIC tools/qemu-insncount.c -o "$work/libinsncount.so"
+    gcc -O2 -shared -fPIC tools/arm/qemu-insncount.c -o "$work/libinsncount.so"
 fi
 
 # Instructions of one run: count ARCH PROGRAM ARGS... (standard output dropped)

@@ -1,13 +1,13 @@
 # Cross toolchain for 32-bit ARM Linux, EABI soft-float, little-endian.
 #
-#   tools/make-arm-sysroot.sh
+#   tools/arm/make-arm-sysroot.sh
 #   cmake -S . -B build-arm/build -DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/arm-linux-gnueabi.cmake
 #
 # Settings (cache variable, else environment variable of the same name):
 #   PELMORA_CROSS_PREFIX  compiler prefix, may include a directory
 #                         (default arm-linux-gnueabi-, Debian's cross gcc)
 #   PELMORA_SYSROOT       target root with headers and libraries
-#                         (default build-arm/sysroot, made by tools/make-arm-sysroot.sh)
+#                         (default build-arm/sysroot, made by tools/arm/make-arm-sysroot.sh)
 #   PELMORA_ARM_FLAGS     code generation flags (default -march=armv5te -mfloat-abi=soft -marm)
 #   PELMORA_QEMU_CPU      CPU model for qemu-arm (default arm926)
 #
@@ -42,7 +42,7 @@ foreach(_pelmora_setting PELMORA_CROSS_PREFIX PELMORA_SYSROOT PELMORA_ARM_FLAGS 
 endforeach()
 
 if(NOT EXISTS "${PELMORA_SYSROOT}/usr/include")
-  message(FATAL_ERROR "No sysroot at ${PELMORA_SYSROOT}: run tools/make-arm-sysroot.sh "
+  message(FATAL_ERROR "No sysroot at ${PELMORA_SYSROOT}: run tools/arm/make-arm-sysroot.sh "
                       "or set PELMORA_SYSROOT")
 endif()
 

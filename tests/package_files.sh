@@ -15,7 +15,7 @@ warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$built/pelmora.6" 2>&1)
 import pathlib, subprocess, sys, tempfile
 from PIL import Image
 with tempfile.TemporaryDirectory() as tmp:
-    subprocess.run(["/usr/bin/python3", "tools/gen_assets.py", "--only-icons", "--icons", tmp],
+    subprocess.run(["/usr/bin/python3", "tools/assets/gen_assets.py", "--only-icons", "--icons", tmp],
                    check=True, stdout=subprocess.DEVNULL)
     drawn = sorted(p.relative_to(tmp) for p in pathlib.Path(tmp).rglob("*.png"))
     kept = sorted(p.relative_to("packaging/icons") for p in pathlib.Path("packaging/icons").rglob("*.png"))
@@ -25,8 +25,8 @@ with tempfile.TemporaryDirectory() as tmp:
         a = Image.open(pathlib.Path(tmp) / rel)
         b = Image.open(pathlib.Path("packaging/icons") / rel)
         if a.size != b.size or a.mode != b.mode or a.tobytes() != b.tobytes():
-            sys.exit("icons: packaging/icons/%s is not what tools/assets/icon.py draws; "
-                     "run /usr/bin/python3 tools/gen_assets.py --only-icons" % rel)
+            sys.exit("icons: packaging/icons/%s is not what tools/assets/media/icon.py draws; "
+                     "run /usr/bin/python3 tools/assets/gen_assets.py --only-icons" % rel)
 PY
 [ $status -ne 0 ] || echo ok
 exit $status

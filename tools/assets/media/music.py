@@ -9,7 +9,7 @@ from .audio import RATE, rms, soft_limit, write_wav
 TARGET_RMS_DB = -18.5
 CEILING = 10 ** (-2.5 / 20)   # leaves room for codec overshoot under -1 dBFS
 # Vorbis quality per piece: a lower bitrate decodes with fewer instructions on
-# the device (tools/music-cost.sh keeps every piece at or below 30 M/s).
+# the device (tools/arm/music-cost.sh keeps every piece at or below 30 M/s).
 QUALITY = {"gameover": "0"}
 DEFAULT_QUALITY = "1"
 

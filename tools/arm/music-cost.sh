@@ -1,16 +1,16 @@
 #!/bin/sh
 # Instructions per second of music on ARM, with the Vorbis decoder the ARM
 # build links: each file decoded whole under qemu-arm, minus a run that only
-# opens it. Needs the sysroot (tools/make-arm-sysroot.sh).
+# opens it. Needs the sysroot (tools/arm/make-arm-sysroot.sh).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 SYSROOT=${PELMORA_SYSROOT:-build-arm/sysroot}
 out=build-arm/music-cost
 mkdir -p "$out"
-gcc -O2 -shared -fPIC tools/qemu-insncount.c -o "$out/libinsncount.so"
+gcc -O2 -shared -fPIC tools/arm/qemu-insncount.c -o "$out/libinsncount.so"
 arm-linux-gnueabi-gcc -O2 --sysroot="$SYSROOT" -I"$SYSROOT/usr/include" \
     -L"$SYSROOT/usr/lib/arm-linux-gnueabi" -Wl,-rpath-link,"$SYSROOT/usr/lib/arm-linux-gnueabi" \
-    tools/music_decode_cost.c -o "$out/decode" -lvorbisfile -lvorbis -logg -lm
+    tools/arm/music_decode_cost.c -o "$out/decode" -lvorbisfile -lvorbis -logg -lm
 count() {
     qemu-arm -cpu arm926 -L "$SYSROOT" -plugin "$out/libinsncount.so" -d plugin "$@" 2>&1 |
         sed -n 's/^insns: *//p'

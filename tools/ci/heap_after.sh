@@ -2,7 +2,7 @@
 # The simulator's memory once a script has run: the C heap in use (glibc's
 # malloc_stats, asked through gdb) and the resident size, with the sim still
 # alive and waiting for its next line. Needs gdb (Debian package gdb).
-# Usage: tools/heap_after.sh SIM SCRIPT   (from the project root)
+# Usage: tools/ci/heap_after.sh SIM SCRIPT   (from the project root)
 set -eu
 sim=$1
 script=$2

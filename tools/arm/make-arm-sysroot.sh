@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds an armel (ARM EABI soft-float) sysroot from Debian 12 packages.
 #
-#   tools/make-arm-sysroot.sh [SYSROOT]      default: build-arm/sysroot
+#   tools/arm/make-arm-sysroot.sh [SYSROOT]      default: build-arm/sysroot
 #
 # Environment:
 #   PELMORA_DEB_CACHE   where the .debs are kept (default: SYSROOT/../debs-armel)
@@ -11,7 +11,7 @@
 # to the amd64 ones, so the packages are only downloaded and unpacked here.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SYSROOT=${1:-$ROOT/build-arm/sysroot}
 mkdir -p "$SYSROOT"
 SYSROOT=$(cd "$SYSROOT" && pwd)

@@ -3,8 +3,8 @@
 # copy of a bare Debian 12 root (minbase and git), with this tree's HEAD
 # cloned into it and /proc, /sys and /dev bound inside. As root.
 set -eu
-cd "$(dirname "$0")/.."
-. tools/ci-root.sh
+cd "$(dirname "$0")/../.."
+. tools/ci/ci-root.sh
 
 work=$(mktemp -d /var/tmp/pelmora-ci.XXXXXX)
 cleanup() { ci_root_remove "$work" || exit 1; }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Measure every file under data/ and enforce the limits the game relies on.
 
-Usage: /usr/bin/python3 tools/check_assets.py [--data DIR]
+Usage: /usr/bin/python3 tools/assets/check_assets.py [--data DIR]
 Prints tables of figures; exits 1 if any limit is broken.
 """
 import argparse
@@ -18,12 +18,12 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from assets.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # noqa: E402
-from assets.colour import (MAGENTA, MAGENTA565, blend, contrast, drawn_light,  # noqa: E402
+from media.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # noqa: E402
+from media.colour import (MAGENTA, MAGENTA565, blend, contrast, drawn_light,  # noqa: E402
                            luminance, rgb_to_lab, seen_lab, to565)
-from assets.tiles import MARKS  # noqa: E402
+from media.tiles import MARKS  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
 WELL_X, WELL_Y = (112, 208), (32, 240)
 PANEL = (216, 320, 36, 90)

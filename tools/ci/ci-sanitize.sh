@@ -3,9 +3,9 @@
 # seeded random play across the clock's wrap with the invariants checked, then
 # every data file damaged. Fails on any report, leak, broken invariant, early
 # end or non-zero status.
-# Longer: PELMORA_PLAY_FRAMES=1000000 tools/ci-sanitize.sh (seed: PELMORA_PLAY_SEED).
+# Longer: PELMORA_PLAY_FRAMES=1000000 tools/ci/ci-sanitize.sh (seed: PELMORA_PLAY_SEED).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 frames=${PELMORA_PLAY_FRAMES:-100000}
 seed=${PELMORA_PLAY_SEED:-1}
 
@@ -27,7 +27,7 @@ fail() {
     exit 1
 }
 
-/usr/bin/python3 tools/random_play.py --seed "$seed" --frames "$frames" > "$work/play.sim"
+/usr/bin/python3 tools/ci/random_play.py --seed "$seed" --frames "$frames" > "$work/play.sim"
 end_tick=$(sed -n '1s/.*ends at tick \([0-9]*\).*/\1/p' "$work/play.sim")
 started=$(date +%s)
 # The game's own lines, one per gated button test per frame, are dropped on

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerate every file under data/ from code and fixed seeds.
 
-Usage: /usr/bin/python3 tools/gen_assets.py [--data DIR] [--preview SHEET.png]
+Usage: /usr/bin/python3 tools/assets/gen_assets.py [--data DIR] [--preview SHEET.png]
 Needs python3-numpy, python3-pil, python3-fonttools, vorbis-tools, fonts-dejavu-extra.
 """
 import argparse
@@ -17,10 +17,10 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from assets import background, icon, music, palette, pixelfont, sfx, tiles  # noqa: E402
-from assets.audio import write_wav  # noqa: E402
+from media import background, icon, music, palette, pixelfont, sfx, tiles  # noqa: E402
+from media.audio import write_wav  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 # The text font: a condensed Vera-compatible design, so the long lines fit at 10 px.
 VERA = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf")
 VERA_COPYRIGHT = pathlib.Path("/usr/share/doc/fonts-dejavu-extra/copyright")
@@ -82,8 +82,8 @@ LICENSES_HEAD = """# Licences of the files in data/
 
 ## Made for Pelmora
 
-Everything below was made for Pelmora by tools/gen_assets.py, same licence as
-the game. Run `/usr/bin/python3 tools/gen_assets.py` to make them again.
+Everything below was made for Pelmora by tools/assets/gen_assets.py, same licence as
+the game. Run `/usr/bin/python3 tools/assets/gen_assets.py` to make them again.
 
 - images/*.png, images/backgrounds/wood.png (pixel art drawn by code)
 - sounds/*.wav (synthesised effects)

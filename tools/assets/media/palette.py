@@ -26,7 +26,7 @@ def ramp5(base, depth=1.0, shine=1.0):
 # Block order is the game's colour index 0..5.
 BLOCK_NAMES = ["blue", "green", "orange", "purple", "red", "yellow"]
 # The six colours, over the dark well, are told apart by lightness alone and
-# under every kind of colour blindness (tools/check_assets.py holds the limits):
+# under every kind of colour blindness (tools/assets/check_assets.py holds the limits):
 # they spread evenly from a dark purple to a pale yellow, and each block's
 # (depth, shine) keeps light blocks light and dark ones dark as drawn.
 BLOCK_BASE = {

@@ -255,7 +255,7 @@ def build(path, family="Pelmora Pixel", version="1.000"):
         "fullName": family,
         "psName": family.replace(" ", ""),
         "version": "Version " + version,
-        "copyright": "Made for Pelmora by tools/gen_assets.py",
+        "copyright": "Made for Pelmora by tools/assets/gen_assets.py",
         "licenseDescription": "Same licence as the game Pelmora",
     })
     fb.setupOS2(sTypoAscender=ASCENT, sTypoDescender=DESCENT, sTypoLineGap=0,

@@ -3,7 +3,7 @@
 # under qemu-arm (an ARM926, ARMv5TE), then the SD-card package, checked.
 # Run from anywhere; as root or with sudo available. Builds in build-arm/build.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 BUILD=build-arm/build
 START=$(date +%s)
 LAST=$START
@@ -14,7 +14,7 @@ lap() {
     LAST=$now
 }
 
-tools/make-arm-sysroot.sh
+tools/arm/make-arm-sysroot.sh
 if ! command -v file >/dev/null; then
     if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
     $SUDO apt-get update -q

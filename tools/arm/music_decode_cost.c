@@ -1,6 +1,6 @@
 /* Decodes an Ogg Vorbis file as the mixer's decoder does, to count the
  * instructions one second of music costs (run under qemu-arm with the
- * instruction-count plugin; see tools/music-cost.sh).
+ * instruction-count plugin; see tools/arm/music-cost.sh).
  * Usage: music_decode_cost FILE [open-only]  */
 #include <stdio.h>
 #include <vorbis/vorbisfile.h>

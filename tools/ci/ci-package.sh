@@ -5,8 +5,8 @@
 # shows (the window is kept as build/package-window.png), and removed, which
 # must leave none of its files behind. As root.
 set -eu
-cd "$(dirname "$0")/.."
-. tools/ci-root.sh
+cd "$(dirname "$0")/../.."
+. tools/ci/ci-root.sh
 
 fail() { echo "ci-package: $*"; exit 1; }
 
