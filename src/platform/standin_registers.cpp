@@ -1,6 +1,6 @@
 #include "platform/standin_registers.h"
 
-#include <sys/mman.h>
+#include <fcntl.h>
 
 #include <cerrno>
 
@@ -12,8 +12,9 @@ alignas(4) uint8_t block[BLOCK_BYTES];
 }  // namespace
 
 int standinOpenRegisters() {
-    // A real descriptor so the trace reads as on the console, but never /dev/mem.
-    return memfd_create("pelmora-registers", MFD_CLOEXEC);
+    // A real descriptor so the trace reads as on the console, but never
+    // /dev/mem; /dev/null is there on every Linux, the console's 2.4 included.
+    return open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 volatile void* standinMapRegisters(std::size_t length) {
