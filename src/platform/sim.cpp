@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <string>
 
 #include <SDL/SDL.h>
 #include <zlib.h>
@@ -46,6 +46,44 @@ const NamedBit BUTTON_NAMES[] = {
     {"SELECT", BIT_SELECT}, {"L", BIT_L},                 {"R", BIT_R},
     {"A", BIT_A},           {"B", BIT_B},                 {"X", BIT_X},
     {"Y", BIT_Y},           {"VOLUP", BIT_VOLUP},         {"VOLDOWN", BIT_VOLDOWN},
+};
+
+// Stand-ins for the string streams, which the console's build lacks.
+class Words {
+public:
+    explicit Words(const std::string& text) : text_(text) {}
+    Words& operator>>(std::string& word) {
+        std::size_t start = text_.find_first_not_of(" \t\r\n\v\f", at_);
+        ok_ = start != std::string::npos;
+        if (!ok_) return *this;
+        at_ = text_.find_first_of(" \t\r\n\v\f", start);
+        word = text_.substr(start, at_ == std::string::npos ? std::string::npos : at_ - start);
+        if (at_ == std::string::npos) at_ = text_.size();
+        return *this;
+    }
+    explicit operator bool() const { return ok_; }
+
+private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+class Text {
+public:
+    Text& operator<<(const char* part) {
+        text_ += part;
+        return *this;
+    }
+    template <typename Number>
+    Text& operator<<(Number value) {
+        text_ += std::to_string(value);
+        return *this;
+    }
+    std::string str() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 [[noreturn]] void scriptError(const std::string& line, const char* why) {
@@ -106,7 +144,7 @@ void dumpState() {
     std::printf("@next %s\n", next);
 }
 
-void setButtons(std::istringstream& words, bool hold, const std::string& line) {
+void setButtons(Words& words, bool hold, const std::string& line) {
     std::string name;
     bool any = false;
     while (words >> name) {
@@ -142,7 +180,7 @@ void readBoard() {
 }
 
 // 64 bits on every target, so an oversized number wraps alike on ARM and x86.
-unsigned long long number(std::istringstream& words, const std::string& line) {
+unsigned long long number(Words& words, const std::string& line) {
     std::string text;
     if (!(words >> text)) scriptError(line, "number missing");
     char* end = nullptr;
@@ -155,7 +193,7 @@ unsigned long long number(std::istringstream& words, const std::string& line) {
 void runScript() {
     std::string line;
     while (readLine(&line)) {
-        std::istringstream words(line);
+        Words words(line);
         std::string command;
         if (!(words >> command) || command[0] == '#') continue;
         if (command == "wait") {
@@ -311,7 +349,7 @@ std::string simBoardText() {
 }
 
 std::string simCheckInvariants() {
-    std::ostringstream broken;
+    Text broken;
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
         if (game.board[column][0].colour != COLOUR_EMPTY)
             broken << "block in row 0 column " << column << "; ";
