@@ -161,7 +161,7 @@ log "uClibc-ng done"
 
 # --- libgcc's routines, old ABI ----------------------------------------------
 log "libgcc routines from $(basename "$GCC_TAR")"
-tar -xJf "$GCC_TAR" -C "$WORK" --wildcards '*/libgcc' '*/include'
+tar -xJf "$GCC_TAR" -C "$WORK" --wildcards '*/libgcc' '*/include' '*/COPYING3' '*/COPYING.RUNTIME'
 G=$(echo "$WORK"/gcc-12*/libgcc)
 LG=$WORK/libgcc
 mkdir -p "$LG/inc"
@@ -198,6 +198,15 @@ arm-console-linux-ar rcs "$SR/usr/lib/libconsole-cxx.a" "$LG/console-cxx.o"
 log "runtime helpers done"
 
 # --- the libraries ------------------------------------------------------------
+# The licences travel with the program built from these (share/licences).
+LIC=$SR/share/licences
+mkdir -p "$LIC"
+cp "$UC/COPYING.LIB" "$LIC/uClibc-ng.LGPL-2.1.txt"
+cat "$G/../COPYING.RUNTIME" "$G/../COPYING3" > "$LIC/libgcc.GPL-3-with-runtime-exception.txt"
+licence() { # DIR NAME FILE...
+    local dir=$1 name=$2; shift 2
+    (cd "$dir" && cat "$@") > "$LIC/$name.txt"
+}
 unpack() { tar -xzf "$THIRD_PARTY/$1.tar.gz" -C "$WORK"; echo "$WORK/$1"; }
 export PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$SR/usr/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=
 export CFLAGS="-O2" CXXFLAGS="-O2"
@@ -211,16 +220,20 @@ build_autoconf() { # DIR LOGNAME CONFIGURE-ARGS...
 }
 
 d=$(unpack zlib-1.3.1)
+licence "$d" zlib-1.3.1 LICENSE
 (cd "$d" && CC=$CC AR=arm-console-linux-ar RANLIB=arm-console-linux-ranlib CHOST=arm-console-linux \
     ./configure --prefix="$SR/usr" --static >"$WORK/zlib.log" 2>&1 &&
     nice -n 10 make -j"$JOBS" libz.a >>"$WORK/zlib.log" 2>&1 && make install >>"$WORK/zlib.log" 2>&1) ||
     { tail -n 40 "$WORK/zlib.log" >&2; exit 1; }
 log "zlib done"
 
-build_autoconf "$(unpack libpng-1.6.58)" libpng --enable-arm-neon=no --without-binconfigs \
+d=$(unpack libpng-1.6.58)
+licence "$d" libpng-1.6.58 LICENSE
+build_autoconf "$d" libpng --enable-arm-neon=no --without-binconfigs \
     CPPFLAGS="-I$SR/usr/include" LDFLAGS="-L$SR/usr/lib"
 
 d=$(unpack freetype-2.14.3)
+licence "$d" freetype-2.14.3 LICENSE.TXT docs/FTL.TXT
 cat > "$WORK/console.cmake" <<EOF
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
@@ -243,6 +256,7 @@ log "freetype done"
 # libogg and Tremor are a handful of C files each; their build systems would
 # need autotools or guess the host.
 d=$(unpack libogg-1.3.6)
+licence "$d" libogg-1.3.6 COPYING
 mkdir -p "$SR/usr/include/ogg"
 sed -e 's/@INCLUDE_INTTYPES_H@/0/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
     -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
@@ -256,6 +270,7 @@ printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: o
 log "libogg done"
 
 d=$(unpack libvorbisidec-1.2.1)
+licence "$d" libvorbisidec-1.2.1 COPYING
 mkdir -p "$SR/usr/include/tremor"
 for f in mdct block window synthesis info floor1 floor0 vorbisfile res012 mapping0 registry codebook sharedbook; do
     $CC -O2 -D_ARM_ASSEM_ -fsigned-char -c "$d/$f.c" -o "$d/$f.o"
@@ -266,7 +281,9 @@ printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: v
     "$SR/usr" > "$SR/usr/lib/pkgconfig/vorbisidec.pc"
 log "Tremor done"
 
-build_autoconf "$(unpack SDL-1.2.16-dev)" SDL \
+d=$(unpack SDL-1.2.16-dev)
+licence "$d" SDL-1.2.16-dev COPYING
+build_autoconf "$d" SDL \
     --disable-video-x11 --disable-video-directfb --disable-video-dga --disable-video-opengl \
     --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \
     --disable-video-ps2gs --disable-video-ps3 --disable-video-nanox --disable-video-qtopia \
@@ -278,16 +295,24 @@ build_autoconf "$(unpack SDL-1.2.16-dev)" SDL \
     --disable-pth --enable-pthreads --disable-rpath --disable-stdio-redirect --without-x
 
 SDLCONF=(SDL_CONFIG="$SR/usr/bin/sdl-config" --with-sdl-prefix="$SR/usr" --disable-sdltest)
-build_autoconf "$(unpack SDL_image-1.2.13-dev)" SDL_image "${SDLCONF[@]}" \
+d=$(unpack SDL_image-1.2.13-dev)
+licence "$d" SDL_image-1.2.13-dev COPYING
+build_autoconf "$d" SDL_image "${SDLCONF[@]}" \
     --enable-png --disable-png-shared --disable-bmp --disable-gif --disable-jpg --disable-lbm \
     --disable-pcx --disable-pnm --disable-tga --disable-tif --disable-xcf --disable-xpm \
     --disable-xv --disable-webp --disable-imageio
-build_autoconf "$(unpack SDL_mixer-1.2.13-dev)" SDL_mixer "${SDLCONF[@]}" \
+d=$(unpack SDL_mixer-1.2.13-dev)
+licence "$d" SDL_mixer-1.2.13-dev COPYING
+build_autoconf "$d" SDL_mixer "${SDLCONF[@]}" \
     --enable-music-wave --enable-music-ogg --enable-music-ogg-tremor --disable-music-ogg-shared \
     --disable-music-cmd --disable-music-mod --disable-music-mod-modplug --disable-music-midi \
     --disable-music-flac --disable-music-mp3 --disable-music-mp3-mad-gpl
-build_autoconf "$(unpack SDL_ttf-2.0.12-dev)" SDL_ttf "${SDLCONF[@]}" --disable-freetypetest --without-x
-build_autoconf "$(unpack SDL_gfx-2.0.27)" SDL_gfx "${SDLCONF[@]}" --disable-mmx
+d=$(unpack SDL_ttf-2.0.12-dev)
+licence "$d" SDL_ttf-2.0.12-dev COPYING
+build_autoconf "$d" SDL_ttf "${SDLCONF[@]}" --disable-freetypetest --without-x
+d=$(unpack SDL_gfx-2.0.27)
+licence "$d" SDL_gfx-2.0.27 LICENSE
+build_autoconf "$d" SDL_gfx "${SDLCONF[@]}" --disable-mmx
 
 # --- checks ------------------------------------------------------------------
 # Every object must be old ABI (EABI version 0) and use nothing above ARMv4T.
