@@ -48,15 +48,18 @@ if $READELF -l "$GPE" | grep -q 'INTERP\|DYNAMIC'; then
 fi
 arch=$($READELF -A "$GPE" | sed -n 's/^ *Tag_CPU_arch: *//p')
 [ "$arch" = v4T ] || { echo "ci-console: pelmora.gpe is built for $arch, not v4T"; exit 1; }
-# The disassembly of every word, data included: none may be an instruction
-# above ARMv4T (a literal that happens to decode as one would be a false alarm
-# worth a look, not a pass).
-newer=$($OBJDUMP -d "$GPE" |
+# The instructions of the program as linked (its mapping symbols tell code
+# from literal pools, which the stripped copy no longer can): none above
+# ARMv4T, and every system call an old-ABI swi 0x9000xx.
+code=$($OBJDUMP -d "$BUILD/pelmora-handheld" | grep -E '^ +[0-9a-f]+:\s+[0-9a-f]{8}\s')
+newer=$(echo "$code" |
             grep -E '^ +[0-9a-f]+:\s+[0-9a-f]{8}\s+(clz|blx|ldrd|strd|pld|bkpt|smla[bt]|smlaw|smulw|smul[bt]|smlal[bt]|qadd|qsub|qdadd|qdsub|mcrr|mrrc|ldrex|strex|rev|sxt|uxt|sel|usat|ssat|mcr2|mrc2|ldc2|stc2|cdp2)' |
             head -n 5) || true
 if [ -n "$newer" ]; then
     echo "ci-console: instructions above ARMv4T in pelmora.gpe:"; echo "$newer"; exit 1
 fi
+swi=$(echo "$code" | grep -E '\s(swi|svc)\s' | grep -vE '\s(swi|svc)\s+0x009[0-9a-f]{5}\b' | head -n 5) || true
+if [ -n "$swi" ]; then echo "ci-console: system calls not in the old ABI:"; echo "$swi"; exit 1; fi
 echo "pelmora.gpe: $(wc -c < "$GPE") bytes, ELF flags $flags, $arch, static"
 echo "$PACKAGE: $(wc -c < "$PACKAGE") bytes"
 lap "package"
