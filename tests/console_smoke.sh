@@ -50,18 +50,17 @@ pid=$!
 (sleep 120; kill -KILL "$pid") </dev/null >/dev/null 2>&1 &
 guard=$!
 
-# The main loop reads the button device every frame, and never sleeps: the
-# log grows fast, so it is looked at often and the run ended soon.
+# The main loop reads the button device every frame, a word at a time and
+# without blocking (the FIFO stays empty), and never sleeps: the log grows
+# fast, so it is looked at often and the run ended soon. The threads' lines
+# interleave, so a call and its result may be apart.
+button_read=' read([0-9]*,0x[0-9a-f]*,4) = -1 errno=11 '
 reads=0
 waited=0
-gpio=
 while [ "$waited" -lt 1000 ] && kill -0 "$pid" 2>/dev/null; do
     sleep 0.1
     waited=$((waited + 1))
-    [ -n "$gpio" ] ||
-        gpio=$(grep -m 1 -o ' open("/dev/GPIO",[^)]*) = [0-9]*' "$log" | sed 's/.* = //')
-    [ -n "$gpio" ] || continue
-    reads=$(grep -c -m 50 " read($gpio," "$log" || true)
+    reads=$(grep -c -m 50 "$button_read" "$log" || true)
     [ "$reads" -lt 50 ] || break
 done
 kill -KILL "$pid" 2>/dev/null || true
@@ -75,9 +74,11 @@ if [ "$reads" -lt 50 ]; then
     tail -n 20 "$log"
     fail=1
 fi
-grep -q ' open("/dev/mem",.*) = [0-9]' "$log" ||
+grep -q ' open("/dev/GPIO",O_RDWR|O_LARGEFILE|O_NONBLOCK)' "$log" ||
+    { echo "console_smoke: /dev/GPIO was not opened read-write, non-blocking"; fail=1; }
+grep -q ' open("/dev/mem",O_RDWR|O_LARGEFILE)' "$log" ||
     { echo "console_smoke: /dev/mem was not opened"; fail=1; }
-grep -q ' mmap2(NULL,65536,PROT_READ|PROT_WRITE,MAP_SHARED,[0-9]*,0xc0000) = 0x' "$log" ||
+grep -q ' mmap2(NULL,65536,PROT_READ|PROT_WRITE,MAP_SHARED,[0-9]*,0xc0000)' "$log" ||
     { echo "console_smoke: the register block was not mapped shared at 0xC0000000"; fail=1; }
 
 # qemu names each call after the caller's id; threads' lines may interleave.

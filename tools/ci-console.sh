@@ -24,7 +24,9 @@ cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/console.cmake" -DPELMO
 cmake --build "$BUILD" -j2
 lap "build"
 
-ctest --test-dir "$BUILD" --output-on-failure -j2
+# A failing test does not hide the package's and the comparison's findings.
+failed=0
+ctest --test-dir "$BUILD" --output-on-failure -j2 || failed=1
 lap "tests under qemu-arm -cpu ti925t"
 
 # --- the package --------------------------------------------------------------
@@ -75,10 +77,13 @@ for scenario in tests/scenarios/*.sim; do
         mkdir -p "$compare/$side/out"
         ln -sfn "$PWD/data" "$compare/$side/data"
     done
-    (cd "$compare/x86" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        "$OLDPWD/build/pelmora-sim" "$OLDPWD/$scenario" > "$name.out" 2>&1; echo "status $?" >> "$name.out")
-    (cd "$compare/console" && qemu-arm -cpu ti925t "$OLDPWD/$BUILD/pelmora-sim" "$OLDPWD/$scenario" \
-        > "$name.out" 2>&1; echo "status $?" >> "$name.out")
+    # A scenario may end with a status of its own; it is compared too.
+    (cd "$compare/x86" && { SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$OLDPWD/build/pelmora-sim" "$OLDPWD/$scenario" > "$name.out" 2>&1 && st=0 || st=$?
+        echo "status $st" >> "$name.out"; })
+    (cd "$compare/console" && { qemu-arm -cpu ti925t "$OLDPWD/$BUILD/pelmora-sim" "$OLDPWD/$scenario" \
+        > "$name.out" 2>&1 && st=0 || st=$?
+        echo "status $st" >> "$name.out"; })
     for side in x86 console; do grep '^@\|^status' "$compare/$side/$name.out" > "$compare/$side/$name.at"; done
     cmp -s "$compare/x86/$name.at" "$compare/console/$name.at" ||
         { echo "ci-console: @-lines differ in $name:"; diff "$compare/x86/$name.at" "$compare/console/$name.at" | head; differ=1; }
@@ -92,6 +97,7 @@ for shot in "$compare"/x86/out/*.png; do
 done
 [ "$(ls "$compare/console/out" | wc -l)" = "$(ls "$compare/x86/out" | wc -l)" ] ||
     { echo "ci-console: the two simulators wrote different sets of pictures"; differ=1; }
+lap "console against x86"
 [ "$differ" = 0 ] || exit 1
 echo "console simulator: @-lines and $shots pictures identical to x86"
-lap "console against x86"
+exit $failed
