@@ -43,12 +43,11 @@ mount --rbind "$work/dev" /dev
 [ -p /dev/GPIO ] && [ -f /dev/mem ] && [ -c /dev/null ] || { echo "console_smoke: stand-in /dev not in place"; exit 1; }
 
 log=$work/strace.log
+# SDL takes SIGTERM as a quit request, so the run is ended by SIGKILL; the
+# timeout keeps the log small whatever happens below.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    qemu-arm -cpu ti925t -strace -D "$log" "$program" > "$work/out" 2>&1 &
+    timeout -s KILL 120 qemu-arm -cpu ti925t -strace -D "$log" "$program" > "$work/out" 2>&1 &
 pid=$!
-# Never more than a few seconds of log, whatever happens below.
-(sleep 120; kill -KILL "$pid") </dev/null >/dev/null 2>&1 &
-guard=$!
 
 # The main loop reads the button device every frame, a word at a time and
 # without blocking (the FIFO stays empty), and never sleeps: the log grows
@@ -63,9 +62,8 @@ while [ "$waited" -lt 1000 ] && kill -0 "$pid" 2>/dev/null; do
     reads=$(grep -c -m 50 "$button_read" "$log" || true)
     [ "$reads" -lt 50 ] || break
 done
-kill -KILL "$pid" 2>/dev/null || true
+kill -KILL $(ps -o pid= --ppid "$pid") 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-kill "$guard" 2>/dev/null || true
 
 fail=0
 if [ "$reads" -lt 50 ]; then
