@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include <SDL/SDL_image.h>
 
@@ -70,8 +69,8 @@ Game::Game() {
     vera16 = openFont("data/fonts/vera.ttf", 16, "size 16 vera font");
     // Printed whether or not anything failed: whatever error text SDL holds
     // now, often a stale one ("There are 0 joysticks available"). Expected output.
-    std::cout << SDL_GetError() << "\n";
-    std::cout.flush();
+    std::printf("%s\n", SDL_GetError());
+    std::fflush(stdout);
     vera32 = openFont("data/fonts/vera.ttf", 32, "size 32 vera font");
     vera10 = openFont("data/fonts/vera.ttf", 10, "size 10 vera font");
     pixel16 = openFont("data/fonts/pixel.ttf", 16, "size 16 pixel font");
@@ -167,16 +166,16 @@ void Game::fatalExit(ExitKind kind, const char* message) {
     uint32_t index = static_cast<uint32_t>(kind);
     const ExitLine& line = index < 6 ? EXIT_LINES[index] : UNDEFINED_EXIT;
     if (index == EXIT_NORMAL)
-        std::cout << line.prefix << "\n";
+        std::printf("%s\n", line.prefix);
     else
-        std::cout << line.prefix << message << "\n";
-    std::cout.flush();
+        std::printf("%s%s\n", line.prefix, message);
+    std::fflush(stdout);
     platformStartLauncher();
     std::exit(line.status);
 }
 
 void Game::subsystemFailure(const char* message) {
-    std::cout << message;
+    std::fputs(message, stdout);
     fatalExit(EXIT_SUBSYSTEM, SDL_GetError());
 }
 

@@ -1,7 +1,5 @@
 // The one Game. Its construction, during static initialisation, is the whole
-// start-up; <iostream> comes first so the standard streams exist by then.
-#include <iostream>
-
+// start-up; it writes through C's stdio, which exists before any constructor.
 #include "core/game.h"
 
 Game game;

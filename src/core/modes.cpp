@@ -1,5 +1,5 @@
 // Screen modes, the level, and the two animation end callbacks.
-#include <iostream>
+#include <cstdio>
 
 #include "core/game.h"
 
@@ -28,16 +28,16 @@ void Game::setMode(int32_t newMode) {
     case MODE_QUIT:
         fatalExit(EXIT_NORMAL, "");
     default:
-        std::cout << "Error! Invalid game mode initialised: " << newMode << "\n";
-        std::cout.flush();
+        std::printf("Error! Invalid game mode initialised: %ld\n", static_cast<long>(newMode));
+        std::fflush(stdout);
         break;
     }
 }
 
 void Game::loadLevel(int level) {
     if (level != LEVEL_WOOD) {
-        std::cout << "Error! Invalid level\n";
-        std::cout.flush();
+        std::fputs("Error! Invalid level\n", stdout);
+        std::fflush(stdout);
         return;
     }
     SDL_FreeSurface(background);

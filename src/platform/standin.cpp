@@ -1,7 +1,7 @@
 // The seam's console pieces for the builds that have no console, the desktop
 // and the simulator: a register block in ordinary memory, which the clock
 // sequence runs against touching nothing real, and no launcher to return to.
-#include <sys/mman.h>
+#include <fcntl.h>
 
 #include <cerrno>
 
@@ -15,8 +15,9 @@ alignas(4) uint8_t block[BLOCK_BYTES];
 }  // namespace
 
 int platformOpenRegisters() {
-    // A real descriptor so the trace reads as on the console, but never /dev/mem.
-    return memfd_create("pelmora-registers", MFD_CLOEXEC);
+    // A real descriptor so the trace reads as on the console, but never
+    // /dev/mem; /dev/null is there on every Linux, the console's 2.4 included.
+    return open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {

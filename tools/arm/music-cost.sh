@@ -1,23 +1,36 @@
 #!/bin/sh
-# Instructions per second of music on ARM, with the Vorbis decoder the ARM
-# build links: each file decoded whole under qemu-arm, minus a run that only
-# opens it. Needs the sysroot (tools/arm/make-arm-sysroot.sh).
+# Instructions per second of music on ARM: each file decoded whole under
+# qemu-arm, minus a run that only opens it.
+#   tools/arm/music-cost.sh            the console's Tremor (tools/arm/make-console-sysroot.sh)
+#   tools/arm/music-cost.sh armel      Debian's float libvorbis (tools/arm/make-arm-sysroot.sh)
 set -eu
 cd "$(dirname "$0")/../.."
-SYSROOT=${PELMORA_SYSROOT:-build-arm/sysroot}
-out=build-arm/music-cost
+decoder=${1:-console}
+out=build-$decoder/music-cost
 mkdir -p "$out"
 gcc -O2 -shared -fPIC tools/arm/qemu-insncount.c -o "$out/libinsncount.so"
-arm-linux-gnueabi-gcc -O2 --sysroot="$SYSROOT" -I"$SYSROOT/usr/include" \
-    -L"$SYSROOT/usr/lib/arm-linux-gnueabi" -Wl,-rpath-link,"$SYSROOT/usr/lib/arm-linux-gnueabi" \
-    tools/arm/music_decode_cost.c -o "$out/decode" -lvorbisfile -lvorbis -logg -lm
+case "$decoder" in
+    console)
+        SYSROOT=${PELMORA_CONSOLE_SYSROOT:-/var/cache/pelmora-console/sysroot}
+        "$SYSROOT/bin/arm-console-linux-gcc" -O2 -DTREMOR tools/arm/music_decode_cost.c -o "$out/decode" \
+            -lvorbisidec -logg
+        run() { qemu-arm -cpu ti925t "$@"; }
+        ;;
+    armel)
+        SYSROOT=${PELMORA_SYSROOT:-build-arm/sysroot}
+        arm-linux-gnueabi-gcc -O2 --sysroot="$SYSROOT" -I"$SYSROOT/usr/include" \
+            -L"$SYSROOT/usr/lib/arm-linux-gnueabi" -Wl,-rpath-link,"$SYSROOT/usr/lib/arm-linux-gnueabi" \
+            tools/arm/music_decode_cost.c -o "$out/decode" -lvorbisfile -lvorbis -logg -lm
+        run() { qemu-arm -cpu arm926 -L "$SYSROOT" "$@"; }
+        ;;
+    *) echo "usage: $0 [console|armel]" >&2; exit 2 ;;
+esac
 count() {
-    qemu-arm -cpu arm926 -L "$SYSROOT" -plugin "$out/libinsncount.so" -d plugin "$@" 2>&1 |
-        sed -n 's/^insns: *//p'
+    run -plugin "$out/libinsncount.so" -d plugin "$@" 2>&1 | sed -n 's/^insns: *//p'
 }
 printf '%-26s %8s %12s %14s\n' file seconds instructions "per second"
 for f in data/music/*.ogg; do
-    seconds=$(qemu-arm -cpu arm926 -L "$SYSROOT" "$out/decode" "$f" | sed 's/.*, \([0-9.]*\) s decoded/\1/')
+    seconds=$(run "$out/decode" "$f" | sed 's/.*, \([0-9.]*\) s decoded/\1/')
     full=$(count "$out/decode" "$f")
     open=$(count "$out/decode" "$f" open-only)
     awk -v f="$f" -v s="$seconds" -v a="$full" -v b="$open" \
