@@ -82,8 +82,12 @@ ci_root_run_offline "$root" '
     sleep 3
     status=0
     if [ -n "$shown" ]; then
-        id=$(sed -n "s/.*Window id: \(0x[0-9a-f]*\).*/\1/p" /tmp/window)
-        xwd -silent -id "$id" | xwdtopnm 2>/dev/null > /tmp/window.ppm
+        # Read off the screen: xwdtopnm mistakes the colours of a dump of the window alone.
+        x=$(sed -n "s/.*Absolute upper-left X: *//p" /tmp/window)
+        y=$(sed -n "s/.*Absolute upper-left Y: *//p" /tmp/window)
+        w=$(sed -n "s/.*Width: *//p" /tmp/window)
+        h=$(sed -n "s/.*Height: *//p" /tmp/window)
+        xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$x" "$y" "$w" "$h" > /tmp/window.ppm
         pnmtopng /tmp/window.ppm > /tmp/window.png
         colours=$(ppmhist -noheader /tmp/window.ppm | wc -l)
         echo "window: $(pnmfile /tmp/window.ppm), $colours colours"
