@@ -15,7 +15,7 @@ program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 ALLOWED="access brk chdir clone close execve exit fcntl fcntl64 fstat64 getcwd
 getdents getdents64 getegid32 geteuid32 getgid32 getpid getppid getuid32
 gettimeofday ioctl kill lseek _llseek lstat64 mmap2 mprotect mremap munmap
-nanosleep _newselect open pipe poll read readlink rt_sigaction rt_sigprocmask
+nanosleep _newselect open pipe poll pread64 read readlink rt_sigaction rt_sigprocmask
 rt_sigreturn rt_sigsuspend sched_getparam sched_getscheduler sched_setscheduler
 sched_yield select setrlimit sigaction sigprocmask sigreturn stat64 time
 ugetrlimit uname write writev"
@@ -72,9 +72,10 @@ if [ "$reads" -lt 50 ]; then
     tail -n 20 "$log"
     fail=1
 fi
-grep -q ' open("/dev/GPIO",O_RDWR|O_LARGEFILE|O_NONBLOCK)' "$log" ||
+# O_CLOEXEC is a bit Linux 2.4 does not know and leaves alone.
+grep -qE ' open\("/dev/GPIO",O_RDWR\|O_LARGEFILE\|O_NONBLOCK(\|O_CLOEXEC)?\)' "$log" ||
     { echo "console_smoke: /dev/GPIO was not opened read-write, non-blocking"; fail=1; }
-grep -q ' open("/dev/mem",O_RDWR|O_LARGEFILE)' "$log" ||
+grep -qE ' open\("/dev/mem",O_RDWR\|O_LARGEFILE(\|O_CLOEXEC)?\)' "$log" ||
     { echo "console_smoke: /dev/mem was not opened"; fail=1; }
 grep -q ' mmap2(NULL,65536,PROT_READ|PROT_WRITE,MAP_SHARED,[0-9]*,0xc0000)' "$log" ||
     { echo "console_smoke: the register block was not mapped shared at 0xC0000000"; fail=1; }

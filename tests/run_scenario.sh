@@ -14,8 +14,9 @@ case $1 in /*) sim=$1 ;; *) sim=$root/$1 ;; esac
 case $2 in /*) scenario=$2 ;; *) scenario=$root/$2 ;; esac
 run=$3
 mkdir -p "$run/out"
-# Scenarios run in parallel: a link another run just made is as good.
-[ -e "$run/data" ] || ln -s "$root/data" "$run/data" 2>/dev/null || [ -e "$run/data" ] ||
+# Scenarios run in parallel: a link another run just made is as good (-n:
+# never a link inside the one it made, which would land in data/).
+[ -e "$run/data" ] || ln -sn "$root/data" "$run/data" 2>/dev/null || [ -e "$run/data" ] ||
     { echo "cannot link $run/data"; exit 1; }
 shots=$run/out
 expected=${scenario%.sim}.expected

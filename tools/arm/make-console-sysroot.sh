@@ -234,6 +234,10 @@ build_autoconf "$d" libpng --enable-arm-neon=no --without-binconfigs \
 
 d=$(unpack freetype-2.14.3)
 licence "$d" freetype-2.14.3 LICENSE.TXT docs/FTL.TXT
+# Text must come out pixel for pixel as with Debian's FreeType on the desktop.
+for p in "$PATCHES"/freetype/*.patch; do
+    patch -d "$d" -p0 -s --no-backup-if-mismatch < "$p"
+done
 cat > "$WORK/console.cmake" <<EOF
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)

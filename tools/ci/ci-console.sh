@@ -2,7 +2,8 @@
 # CI for the console: its sysroot (cached), the console build with warnings
 # as errors, its tests under an emulated ARMv4T (qemu-arm -cpu ti925t), the
 # SD-card package, checked; then the console's simulator against the x86 one
-# on every scenario: the same @-lines and pixel-identical pictures.
+# on every scenario: the same @-lines and pixel-identical pictures; and the
+# game's fonts, glyph by glyph, through the console's FreeType and Debian's.
 # Run from anywhere, after tools/setup.sh (the x86 build in build/); as root
 # or with sudo available. Builds in build-console.
 set -eu
@@ -97,6 +98,21 @@ for shot in "$compare"/x86/out/*.png; do
 done
 [ "$(ls "$compare/console/out" | wc -l)" = "$(ls "$compare/x86/out" | wc -l)" ] ||
     { echo "ci-console: the two simulators wrote different sets of pictures"; differ=1; }
+# Every Latin-1 glyph at the game's fonts and sizes, not only those the
+# scenarios happen to show: the console's FreeType against Debian's.
+SYSROOT=${PELMORA_CONSOLE_SYSROOT:-${PELMORA_CONSOLE_CACHE:-/var/cache/pelmora-console}/sysroot}
+cc -O2 -std=c99 -o "$compare/glyphs-x86" tests/glyph_bitmaps.c $(pkg-config --cflags --libs freetype2)
+"$SYSROOT/bin/arm-console-linux-gcc" -O2 -std=c99 -I"$SYSROOT/usr/include/freetype2" \
+    -o "$compare/glyphs-console" tests/glyph_bitmaps.c -lfreetype -lm
+for font in "vera.ttf 10 16 32" "pixel.ttf 16"; do
+    set -- $font
+    file=data/fonts/$1; shift
+    "$compare/glyphs-x86" "$file" "$@" > "$compare/glyphs.x86"
+    qemu-arm -cpu ti925t "$compare/glyphs-console" "$file" "$@" > "$compare/glyphs.console"
+    cmp -s "$compare/glyphs.x86" "$compare/glyphs.console" ||
+        { echo "ci-console: glyphs of $file differ between x86 and the console:"
+          diff "$compare/glyphs.x86" "$compare/glyphs.console" | head -n 20; differ=1; }
+done
 lap "console against x86"
 [ "$differ" = 0 ] || exit 1
 echo "console simulator: @-lines and $shots pictures identical to x86"
