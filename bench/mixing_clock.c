@@ -10,7 +10,7 @@
 #include <stdlib.h>
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_thread.h>
+#include "no_threads.h"
 
 static void (*mix)(void*, Uint8*, int);
 static void* mixData;
@@ -20,14 +20,14 @@ static long samplesPerBuffer, samplesPerSecond;
 static long owed;  /* sample frames the device has asked for, times 1000 */
 
 int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained) {
-    SDL_AudioSpec* spec = obtained ? obtained : desired;
-    *spec = *desired;
-    spec->silence = 0;
-    spec->size = (Uint32)desired->samples * desired->channels * ((desired->format & 0xFF) / 8);
+    SDL_AudioSpec* audio = obtained ? obtained : desired;
+    *audio = *desired;
+    audio->silence = 0;
+    audio->size = (Uint32)desired->samples * desired->channels * ((desired->format & 0xFF) / 8);
     mix = desired->callback;
     mixData = desired->userdata;
-    bufferBytes = (int)spec->size;
-    buffer = malloc(spec->size);
+    bufferBytes = (int)audio->size;
+    buffer = malloc(audio->size);
     samplesPerBuffer = desired->samples;
     samplesPerSecond = desired->freq;
     return 0;
@@ -45,23 +45,4 @@ int SDL_PollEvent(SDL_Event* event) {
         }
     }
     return got;
-}
-
-void SDL_PauseAudio(int pause_on) { (void)pause_on; }
-void SDL_LockAudio(void) {}
-void SDL_UnlockAudio(void) {}
-void SDL_CloseAudio(void) {}
-SDL_audiostatus SDL_GetAudioStatus(void) { return SDL_AUDIO_PLAYING; }
-
-static char notStarted;
-
-SDL_Thread* SDL_CreateThread(int (*fn)(void*), void* data) {
-    (void)fn;
-    (void)data;
-    return (SDL_Thread*)&notStarted;
-}
-
-void SDL_WaitThread(SDL_Thread* thread, int* status) {
-    (void)thread;
-    if (status) *status = 0;
 }

@@ -6,7 +6,7 @@
  * - SDL's timer thread (SDL_INIT_TIMER; it wakes every millisecond) is not
  *   started; the game sets no timers. */
 #include <SDL/SDL.h>
-#include <SDL/SDL_thread.h>
+#include "no_threads.h"
 
 int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained) {
     if (obtained) {
@@ -15,23 +15,4 @@ int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained) {
         obtained->size = (Uint32)desired->samples * desired->channels * ((desired->format & 0xFF) / 8);
     }
     return 0;
-}
-
-void SDL_PauseAudio(int pause_on) { (void)pause_on; }
-void SDL_LockAudio(void) {}
-void SDL_UnlockAudio(void) {}
-void SDL_CloseAudio(void) {}
-SDL_audiostatus SDL_GetAudioStatus(void) { return SDL_AUDIO_PLAYING; }
-
-static char notStarted;
-
-SDL_Thread* SDL_CreateThread(int (*fn)(void*), void* data) {
-    (void)fn;
-    (void)data;
-    return (SDL_Thread*)&notStarted;
-}
-
-void SDL_WaitThread(SDL_Thread* thread, int* status) {
-    (void)thread;
-    if (status) *status = 0;
 }
