@@ -1,4 +1,5 @@
-# Fresh minimal Debian 12 roots for CI; sourced by .ci/run and the CI steps.
+# Fresh minimal Debian 12 roots for CI; sourced by the steps that use one
+# (ci-fresh-root.sh, ci-package.sh).
 #
 # A bare root (debootstrap --variant=minbase bookworm, plus git) is made once
 # from the package sources this machine's apt already uses and kept as a
