@@ -35,9 +35,9 @@ run() {
     [ "$ends" = 1 ] || { echo "console_exit: $1: $ends exit_group calls, expected 1"; fail=1; }
     told=$(grep -oE 'tgkill\([0-9]+,[0-9]+,33\)' "$log" | sed -E 's/.*,([0-9]+),33\)/\1/' | sort -u)
     [ -n "$told" ] || { echo "console_exit: $1: no thread was told to end"; fail=1; }
+    group=$(grep -n 'exit_group(' "$log" | head -n 1 | cut -d: -f1)
     for thread in $told; do
         gone=$(grep -n -E "tgkill\([0-9]+,$thread,0\) = -1 errno=3" "$log" | head -n 1 | cut -d: -f1)
-        group=$(grep -n 'exit_group(' "$log" | head -n 1 | cut -d: -f1)
         if [ -z "$gone" ] || [ -z "$group" ] || [ "$gone" -gt "$group" ]; then
             echo "console_exit: $1: thread $thread not seen gone before the process ended"
             fail=1
