@@ -32,6 +32,10 @@ const long NAP_NS = 250000;  // the idle loop's last millisecond, in steps of th
 
 const int FIRST_SCALE = 2;
 
+// A sound server feeds the card in periods of its own and underruns a
+// console-sized buffer; 1024 frames at 22050 Hz is 46 ms.
+const int DESKTOP_AUDIO_BUFFER = 1024;
+
 SDL_Surface* canvas = nullptr;  // what the game draws on
 SDL_Surface* window = nullptr;  // the real window, `scale` times larger
 int scale = FIRST_SCALE;
@@ -187,6 +191,10 @@ bool platformPlaySilently() {
     return true;
 }
 
+int platformAudioBuffer(int) { return DESKTOP_AUDIO_BUFFER; }
+
+const char* platformRegisterDevice() { return "/dev/mem stand-in (ordinary memory)"; }
+
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL has turned SIGINT and SIGTERM into quit requests, which now end
     // the game as Quit does.
@@ -224,4 +232,5 @@ void platformIdle(const LoopStamps& stamps) {
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
 void platformNoteLogicFrame() { input.logicFrameDone(); }
+void platformNoteAcceptedPress(int button, uint32_t at) { input.pressAccepted(button, at); }
 void platformNoteRiseTick() {}
