@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,14 +16,30 @@
 #include "platform/desktop.h"
 #include "platform/desktop_input.h"
 #include "platform/desktop_options.h"
+#include "platform/desktop_settings.h"
 #include "platform/platform.h"
 
 namespace {
 
-// Before the Game's construction: no window, no sound card.
+std::string configHome;  // the tests' own, never the user's
+
+// Before the Game's construction: no window, no sound card, no settings but
+// the tests' own.
 __attribute__((constructor(101))) void headless() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char folder[] = "/tmp/pelmora-desktop-test.XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    setenv("XDG_CONFIG_HOME", folder, 1);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 SDL_Event keyEvent(SDLKey key, bool down) {
@@ -310,6 +330,92 @@ TEST(DesktopOptions, CommandLines) {
     EXPECT_EQ(usage.find('\n'), usage.size() - 1) << "one line";
 }
 
+TEST(DesktopSettingsFile, WhereItIs) {
+    std::string config = getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(desktopSettingsPath(), config + "/pelmora/settings");
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // ignored, as the standard says
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(desktopSettingsPath(), "/home/someone/.config/pelmora/settings");
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(desktopSettingsPath(), "/home/someone/.config/pelmora/settings");
+    unsetenv("HOME");
+    EXPECT_EQ(desktopSettingsPath(), "") << "nowhere to keep them";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+}
+
+TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
+    char folder[] = "/tmp/pelmora-settings.XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    std::string path = std::string(folder) + "/settings";
+    DesktopSettings defaults;
+    DesktopSettings german;
+    german.language = 2;
+    struct {
+        const char* what;
+        std::string text;
+        SettingsRead result;
+        DesktopSettings expected;
+    } cases[] = {
+        {"what the game writes", formatDesktopSettings(german), SETTINGS_READ, german},
+        {"one value", "language=2\n", SETTINGS_READ, german},
+        {"no newline at the end", "language=2", SETTINGS_READ, german},
+        {"empty", "", SETTINGS_DAMAGED, defaults},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 12), SETTINGS_DAMAGED, defaults},
+        {"volume off the steps, language kept", "volume=100\nlanguage=2\n", SETTINGS_DAMAGED,
+         german},
+        {"out of range", "language=3\ndifficulty=4\nscale=5\nfullscreen=2\n",
+         SETTINGS_DAMAGED, defaults},
+        {"negative", "volume=-16\n", SETTINGS_DAMAGED, defaults},
+        {"a huge number", "volume=99999999999999999999\n", SETTINGS_DAMAGED, defaults},
+        {"spaces", "volume = 32\n", SETTINGS_DAMAGED, defaults},
+        {"unknown key", "colour=3\n", SETTINGS_DAMAGED, defaults},
+        {"too large to be ours", std::string(100000, '#'), SETTINGS_DAMAGED, defaults},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.text);
+        DesktopSettings read;
+        EXPECT_EQ(readDesktopSettings(path, &read), c.result) << c.what;
+        EXPECT_TRUE(read == c.expected) << c.what;
+    }
+    DesktopSettings read;
+    EXPECT_EQ(readDesktopSettings(std::string(folder) + "/absent", &read), SETTINGS_ABSENT);
+    EXPECT_EQ(readDesktopSettings(folder, &read), SETTINGS_UNREADABLE) << "a folder";
+    EXPECT_TRUE(read == defaults);
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+
+TEST(DesktopSettingsFile, WrittenWholeThroughARename) {
+    char folder[] = "/tmp/pelmora-settings.XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    // Two folders that do not exist yet, as on a first run.
+    std::string path = std::string(folder) + "/config/pelmora/settings";
+    DesktopSettings kept;
+    kept.language = 2;
+    kept.difficulty = 3;
+    kept.volume = 0;
+    kept.scale = 4;
+    kept.fullScreen = true;
+    ASSERT_TRUE(writeDesktopSettings(path, kept));
+    DesktopSettings read;
+    EXPECT_EQ(readDesktopSettings(path, &read), SETTINGS_READ);
+    EXPECT_TRUE(read == kept);
+    struct stat info;
+    EXPECT_NE(stat((path + ".new").c_str(), &info), 0) << "no temporary file left";
+
+    // Where a file stands in the folder's place nothing can be written.
+    writeFile(std::string(folder) + "/blocked", "x");
+    EXPECT_FALSE(writeDesktopSettings(std::string(folder) + "/blocked/pelmora/settings", kept));
+    EXPECT_EQ(fileText(std::string(folder) + "/blocked"), "x");
+    std::remove(path.c_str());
+    std::remove((std::string(folder) + "/blocked").c_str());
+    rmdir((std::string(folder) + "/config/pelmora").c_str());
+    rmdir((std::string(folder) + "/config").c_str());
+    rmdir(folder);
+}
+
 // The real layer and the real game, on the test's clock.
 uint32_t clockNow = 0;
 uint32_t testClock() { return clockNow; }
@@ -394,6 +500,24 @@ TEST_F(DesktopGame, AHeldKeyActsOnceAndATapDuringTheGateActsWhenItOpens) {
     send(keyEvent(SDLK_b, false));
     run(300);
     EXPECT_STREQ(game.menu.entries[0].label, game.text(TXT_DIFFICULTY)) << "the second tap acted";
+}
+
+TEST_F(DesktopGame, ChangedSettingsAreWrittenAtTheNextFrame) {
+    desktopApplySettings();
+    int32_t volume = game.volume, language = game.language;
+    game.changeVolume(volume == 0 ? VOLUME_STEP : -VOLUME_STEP);
+    game.language = language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    run(20);
+    DesktopSettings read;
+    ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
+    EXPECT_EQ(read.volume, game.volume);
+    EXPECT_EQ(read.language, game.language);
+    game.language = language;
+    game.changeVolume(volume - game.volume);
+    run(20);
+    ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
+    EXPECT_EQ(read.volume, volume);
+    EXPECT_EQ(read.language, language);
 }
 
 TEST_F(DesktopGame, FocusLossPausesOnlyARunningGame) {
