@@ -321,6 +321,9 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     // SDL has turned SIGINT and SIGTERM into quit requests, which now end
     // the game as Quit does.
     SDL_SetEventFilter(filterEvent);
+    // The timer subsystem's thread wakes every millisecond for timers the
+    // game never sets; SDL_GetTicks and SDL_Delay work without it.
+    if (SDL_WasInit(SDL_INIT_TIMER)) SDL_QuitSubSystem(SDL_INIT_TIMER);
     SDL_WM_SetCaption("Pelmora", "Pelmora");
     gameWidth = width;
     gameHeight = height;
