@@ -21,16 +21,24 @@
 
 namespace {
 
-std::string configHome;  // the tests' own, never the user's
+char configHome[] = "/tmp/pelmora-desktop-test.XXXXXX";  // the tests' own, never the user's
+
+void removeConfigHome() {
+    std::string pelmora = std::string(configHome) + "/pelmora";
+    std::remove((pelmora + "/settings").c_str());
+    std::remove((pelmora + "/settings.new").c_str());
+    rmdir(pelmora.c_str());
+    rmdir(configHome);
+}
 
 // Before the Game's construction: no window, no sound card, no settings but
 // the tests' own.
 __attribute__((constructor(101))) void headless() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char folder[] = "/tmp/pelmora-desktop-test.XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    if (!mkdtemp(configHome)) std::abort();
+    setenv("XDG_CONFIG_HOME", configHome, 1);
+    std::atexit(removeConfigHome);
 }
 
 std::string fileText(const std::string& path) {
