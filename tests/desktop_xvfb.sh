@@ -147,5 +147,6 @@ start
 kill "$pid"
 ended 30 || { echo "no end after SIGTERM"; exit 1; }
 [ "$status" -eq 0 ] || { echo "garbage settings: status $status"; cat "$dir/out"; exit 1; }
-[ "$(grep -c '^Settings file' "$dir/out")" -eq 1 ] || { echo "not one line"; cat "$dir/out"; exit 1; }
+[ "$(grep -c '^Settings file' "$dir/out")" -eq 1 ] ||
+    { echo "not one line about the file"; cat "$dir/out"; exit 1; }
 echo "ok"

@@ -234,7 +234,8 @@ TEST(DesktopKeys, OnePressOneActionThroughTheSharedGate) {
           {1100, keyEvent(SDLK_RETURN, true), false}},
          BIT_START, {1008, 1216}},
     };
-    for (const auto& c : cases) EXPECT_EQ(run(c.events, 1700, c.bit).accepted, c.accepted) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.events, 1700, c.bit).accepted, c.accepted) << c.what;
 }
 
 TEST(DesktopKeys, TwoKeysOfOneButtonAndARepressWithinAPass) {
