@@ -14,7 +14,7 @@ PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev libfreetype-dev zlib1g-dev libgtest-dev
 python3 python3-pil python3-numpy python3-fonttools fonts-dejavu-extra sox vorbis-tools
 file dpkg-dev lintian desktop-file-utils appstream debootstrap
-xvfb xauth xdotool x11-apps x11-utils gdb pulseaudio pulseaudio-utils"
+xvfb xauth xdotool x11-apps x11-utils gdb pulseaudio"
 
 missing=""
 for p in $PACKAGES; do
