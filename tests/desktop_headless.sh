@@ -11,7 +11,11 @@ readme=${4:-README.md}
 log=$(mktemp)
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$log" "$out" "$err"' EXIT
+home=$(mktemp -d)
+trap 'rm -f "$log" "$out" "$err"; rm -rf "$home"' EXIT
+# Settings and sound server lookups stay in a folder of the test's own.
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home"
+
 fail() { echo "$1"; cat "$out" "$err"; exit 1; }
 
 # The watch must be seen to work, or a preload that failed to load would pass.
@@ -30,9 +34,18 @@ grep -q -e '^/dev/mem' -e '^mmap(' -e '^SDL_GetTicks' "$out" && fail "trace with
 # timeout's SIGTERM is a request to end, answered as the menu's Quit.
 [ "$(tail -n 1 "$out")" = "Game exited normally" ] || fail "no exit line after SIGTERM"
 
+# No sound server and no card, SDL choosing its own driver: the libraries
+# say nothing, the game its few lines.
+env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy PULSE_SERVER="unix:$home/no-server" \
+    timeout 3 "$game" > "$out" 2>&1
+grep -q 'ALSA' "$out" && fail "lines from ALSA"
+[ "$(sed '/^Game exited normally$/,$d' "$out" | wc -l)" -le 4 ] || fail "more than four lines"
+[ "$(tail -n 1 "$out")" = "Game exited normally" ] || fail "no exit line without a server"
+
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch \
     timeout 3 "$game" --trace > "$out" 2>&1
-grep -q '^/dev/mem opened successfully - fd = ' "$out" || fail "no register trace"
+grep -q '^/dev/mem stand-in (ordinary memory) opened successfully - fd = ' "$out" ||
+    fail "no register trace naming the stand-in"
 grep -q '^mmap(0, 10000, 3, 1, [0-9A-F]*, C0000000) ... OK! (' "$out" || fail "no mapping trace"
 grep -q '^SDL_GetTicks(): [0-9]*  lastPress: 0  processed: [0-9]*$' "$out" || fail "no gate trace"
 

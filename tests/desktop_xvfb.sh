@@ -2,11 +2,15 @@
 # The desktop game on a virtual X display with real key presses: a 5 ms tap
 # of B opens the menu, a held Down walks to Quit and a tap of B leaves; the
 # window manager's close request ends a second run, and the window's
-# destruction a third, at once. Status 77 (skipped) without Xvfb or xdotool.
+# destruction a third, at once. A held B acts once. The window has the
+# game's icon and the menu entry's class, fits the 1280x960 screen at 3x,
+# fills it at 4x in full screen, and its scale is kept for the next run; a
+# garbage settings file still starts the game. Status 77 (skipped) without
+# Xvfb or xdotool.
 set -u
 game=$1
 close=$2
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop xwd; do
     command -v "$tool" > /dev/null || { echo "no $tool"; exit 77; }
 done
 dir=$(mktemp -d)
@@ -20,19 +24,21 @@ cleanup() {
 trap cleanup EXIT
 
 # -noreset: the display stays up between the two runs.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$dir/display" 2> /dev/null &
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp -noreset 3> "$dir/display" 2> /dev/null &
 xvfb=$!
 for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
 DISPLAY=:$(cat "$dir/display")
 export DISPLAY
+export XDG_CONFIG_HOME="$dir/config"  # settings of the test's own
+settings="$dir/config/pelmora/settings"
 
 # Starts the game; waits for its window and gives it the keyboard.
 start() {
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" > "$dir/out" 2>&1 &
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" > "$dir/out" 2>&1 &
     pid=$!
     window=""
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         window=$(xdotool search --onlyvisible --name '^Pelmora$' 2> /dev/null | head -n 1)
         [ -n "$window" ] && xdotool windowfocus --sync "$window" 2> /dev/null && break
         window=""
@@ -82,4 +88,65 @@ xdotool windowclose "$window"
 ended 10 || { echo "still running a second after the window was destroyed"; exit 1; }
 [ "$status" -eq 0 ] && [ "$(tail -n 1 "$dir/out")" = "Game exited normally" ] ||
     { echo "destroyed window: status $status"; cat "$dir/out"; exit 1; }
+size() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
+
+# The screen's columns that show any of the picture, as "first last".
+litColumns() {
+    xwd -root -silent > "$dir/screen.xwd"
+    /usr/bin/python3 - "$dir/screen.xwd" << 'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+head = struct.unpack(">25I", data[:100])
+width, height, row, colours = head[4], head[5], head[12], head[19]
+at = head[0] + colours * 12
+lit = [x for x in range(width) if any(data[at + y * row + 4 * x:at + y * row + 4 * x + 3]
+                                      != b"\0\0\0" for y in range(0, height, 8))]
+print(lit[0], lit[-1]) if lit else print("none")
+PY
+}
+
+# Window, icon and scales.
+start --trace
+xprop -id "$window" WM_HINTS | grep -q 'bitmap id # to use for icon' || { echo "no icon"; exit 1; }
+class=$(sed -n 's/^StartupWMClass=//p' packaging/org.pelmora.Pelmora.desktop)
+xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$class\", \"$class\"" ||
+    { echo "WM_CLASS is not $class"; xprop -id "$window" WM_CLASS; exit 1; }
+[ "$(size)" = "960x720" ] || { echo "first window $(size), not 3x"; exit 1; }
+
+# A 400 ms hold of B, then a 60 ms tap: two accepted presses.
+tap b 0.4
+tap b 0.06
+sleep 0.3
+presses=$(sed -n 's/^SDL_GetTicks(): [0-9]*  lastPress: \([0-9]*\)  .*/\1/p' "$dir/out" |
+          sort -u | grep -vx 0 | wc -l)
+[ "$presses" -eq 2 ] || { echo "$presses accepted presses, not 2"; exit 1; }
+
+xdotool key F11
+sleep 0.7
+[ "$(size)" = "1280x960" ] || { echo "full screen is $(size)"; exit 1; }
+[ "$(litColumns)" = "0 1279" ] || { echo "full screen lights $(litColumns), not 4x"; exit 1; }
+xdotool key F11
+sleep 0.7
+[ "$(size)" = "960x720" ] || { echo "back from full screen at $(size)"; exit 1; }
+xdotool key F2
+sleep 0.5
+[ "$(size)" = "640x480" ] || { echo "F2 gave $(size)"; exit 1; }
+kill "$pid"
+ended 30 || { echo "no end after SIGTERM"; exit 1; }
+grep -qx 'scale=2' "$settings" || { echo "scale not kept"; cat "$settings"; exit 1; }
+
+start
+[ "$(size)" = "640x480" ] || { echo "the kept scale gave $(size)"; exit 1; }
+kill "$pid"
+ended 30
+
+# A garbage settings file: the game starts, at the screen's scale, with one line.
+head -c 3000 /dev/urandom > "$settings"
+start
+[ "$(size)" = "960x720" ] || { echo "garbage settings gave $(size)"; exit 1; }
+kill "$pid"
+ended 30 || { echo "no end after SIGTERM"; exit 1; }
+[ "$status" -eq 0 ] || { echo "garbage settings: status $status"; cat "$dir/out"; exit 1; }
+[ "$(grep -c '^Settings file' "$dir/out")" -eq 1 ] ||
+    { echo "not one line about the file"; cat "$dir/out"; exit 1; }
 echo "ok"

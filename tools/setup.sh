@@ -7,13 +7,14 @@ cd "$(dirname "$0")/.."
 
 # The build and the tests; the asset tools (fonts, images, sound); the Debian
 # package (dpkg-shlibdeps reads the programs' kind with file), its checks and
-# CI's fresh roots; the desktop benchmark and the heap tool. The ARM build
-# installs its own cross tools (tools/arm/make-arm-sysroot.sh).
+# CI's fresh roots; the desktop benchmark and the heap tool; a PulseAudio
+# daemon for the desktop's sound test. The ARM build installs its own cross
+# tools (tools/arm/make-arm-sysroot.sh).
 PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev libfreetype-dev zlib1g-dev libgtest-dev
 python3 python3-pil python3-numpy python3-fonttools fonts-dejavu-extra sox vorbis-tools
 file dpkg-dev lintian desktop-file-utils appstream debootstrap
-xvfb xauth xdotool x11-apps gdb"
+xvfb xauth xdotool x11-apps x11-utils gdb pulseaudio"
 
 missing=""
 for p in $PACKAGES; do

@@ -76,9 +76,10 @@ Game::Game() {
     pixel16 = openFont("data/fonts/pixel.ttf", 16, "size 16 pixel font");
     textSurface = nullptr;
 
-    if (Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER) == -1 &&
+    int audioBuffer = platformAudioBuffer(AUDIO_BUFFER);
+    if (Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, audioBuffer) == -1 &&
         (!platformPlaySilently() ||
-         Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER) == -1))
+         Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, audioBuffer) == -1))
         fatalExit(EXIT_SUBSYSTEM, "SDL_mixer failed to start\n");
     swapSound = loadEffect("data/sounds/swap.wav", "swap sound");
     popSound = loadEffect("data/sounds/pop.wav", "pop sound");

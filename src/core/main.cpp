@@ -116,7 +116,7 @@ int gameMain() {
     }
     // Without the trace a failed mapping still shows the whole line.
     bool tracing = platformTracing();
-    if (tracing) std::printf("/dev/mem opened successfully - fd = %d\n", fd);
+    if (tracing) std::printf("%s opened successfully - fd = %d\n", platformRegisterDevice(), fd);
     char call[64];
     std::snprintf(call, sizeof call, "mmap(%X, %X, %X, %X, %X, %X) ... ", 0u,
                   REGISTER_BLOCK_LENGTH, static_cast<unsigned>(PROT_READ_WRITE),

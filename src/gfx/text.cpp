@@ -37,3 +37,10 @@ void fillTextTable() {
         textTable[1][slot] = GERMAN[slot];
     }
 }
+
+void useKeyboardTexts() {
+    textTable[0][TXT_PRESS_SELECT] = "Press Esc to quit";
+    textTable[0][TXT_PRESS_START] = "Press Enter to resume";
+    textTable[1][TXT_PRESS_SELECT] = "Dr\xC3\xBC" "cke Esc zum Beenden";
+    textTable[1][TXT_PRESS_START] = "Dr\xC3\xBC" "cke Enter um fortzufahren ";
+}

@@ -44,4 +44,8 @@ const int LANGUAGE_GERMAN = 2;
 extern const char* textTable[2][TEXT_SLOTS];
 void fillTextTable();
 
+// For a keyboard, which has no START or SELECT: the pause screen names the
+// keys that stand for them (Enter, Esc).
+void useKeyboardTexts();
+
 #endif

@@ -118,5 +118,6 @@ bool ButtonDevice::gatedPress(Button button) {
     if (static_cast<uint32_t>(platformTicks() - lastPress) <= GATE_MS - 1) return false;
     if (!state[button]) return false;
     lastPress = platformTicks();
+    platformNoteAcceptedPress(button, lastPress);
     return true;
 }

@@ -4,19 +4,26 @@
 // scaled by a whole factor (F1-F4, 2 at first; F11 toggles full screen).
 #include "platform/desktop.h"
 
+#include <dlfcn.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
 
 #include "core/game.h"
 #include "core/main.h"
 #include "platform/desktop_input.h"
+#include "platform/desktop_settings.h"
+#include "platform/desktop_window_icon.h"
 #include "platform/desktop_x11.h"
 #include "platform/platform.h"
 
@@ -31,15 +38,33 @@ const int BUTTON_HANDLE = 0;
 const long NAP_NS = 250000;  // the idle loop's last millisecond, in steps of this
 
 const int FIRST_SCALE = 2;
+const char WINDOW_CLASS[] = "pelmora";
+
+// A sound server feeds the card in periods of its own and underruns a
+// console-sized buffer; 1024 frames at 22050 Hz is 46 ms.
+const int DESKTOP_AUDIO_BUFFER = 1024;
 
 SDL_Surface* canvas = nullptr;  // what the game draws on
-SDL_Surface* window = nullptr;  // the real window, `scale` times larger
-int scale = FIRST_SCALE;
+SDL_Surface* window = nullptr;  // the real window, or the whole screen
+int scale = FIRST_SCALE;        // the window's, kept while the screen is full
+int pictureScale = FIRST_SCALE; // what the picture is shown at now
+int screenWidth = 0, screenHeight = 0;  // the desktop's, 0 when SDL cannot tell
 int gameWidth = 0, gameHeight = 0;
 int windowBpp = 0;
 Uint32 windowFlags = 0;  // as the game asked, without SDL_FULLSCREEN
 bool fullScreen = false;
 std::vector<Uint8> shown;  // the canvas as last shown; empty when the window has lost it
+
+DesktopSettings settings;  // as last written, or as read at start
+// Read during the Game's construction, which may come before this file's
+// own static initialisation: kept where its first use builds it.
+std::string& settingsPath() {
+    static std::string path;
+    return path;
+}
+int chosenScale = 0;            // by F1-F4, now or in an earlier run; 0: none
+bool settingsApplied = false;   // the game holds the kept language, difficulty, volume
+bool settingsComplained = false;  // one line about the file, at most
 
 // Each pixel becomes a factor x factor square; a larger window (full screen)
 // gets the picture in its middle.
@@ -73,8 +98,8 @@ void show(SDL_Surface* frame) {
     if (shown.size() == bytes && std::memcmp(shown.data(), pixels, bytes) == 0) return;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0) return;
     switch (window->format->BytesPerPixel) {
-    case 2: scaleRows<Uint16>(frame, window, scale); break;
-    case 4: scaleRows<Uint32>(frame, window, scale); break;
+    case 2: scaleRows<Uint16>(frame, window, pictureScale); break;
+    case 4: scaleRows<Uint32>(frame, window, pictureScale); break;
     default: break;
     }
     if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
@@ -82,18 +107,38 @@ void show(SDL_Surface* frame) {
     shown.assign(pixels, pixels + bytes);
 }
 
+// The largest whole factor at which the picture fits in width x height.
+int largestScale(int width, int height) {
+    int factor = std::min(width / gameWidth, height / gameHeight);
+    return factor < 1 ? 1 : factor;
+}
+
+// A window that fits comfortably leaves a quarter of the screen's height free.
+int fittingWindowScale() {
+    if (screenWidth <= 0 || screenHeight <= 0) return FIRST_SCALE;
+    return largestScale(screenWidth * 3 / 4, screenHeight * 3 / 4);
+}
+
 // The window keeps the game's pixel depth, so that SDL_DisplayFormat, which
-// goes by the window, gives the game the formats it has on the console.
+// goes by the window, gives the game the formats it has on the console. Full
+// screen is the whole screen, the picture at the largest factor that fits.
 bool openWindow(int factor, bool full) {
     Uint32 flags = windowFlags | (full ? SDL_FULLSCREEN : 0);
-    SDL_Surface* opened = SDL_SetVideoMode(gameWidth * factor, gameHeight * factor, windowBpp, flags);
+    bool wholeScreen = full && screenWidth > 0 && screenHeight > 0;
+    int width = wholeScreen ? screenWidth : gameWidth * factor;
+    int height = wholeScreen ? screenHeight : gameHeight * factor;
+    SDL_Surface* opened = SDL_SetVideoMode(width, height, windowBpp, flags);
     if (!opened) return false;
     window = opened;
     scale = factor;
+    pictureScale = wholeScreen ? largestScale(opened->w, opened->h) : factor;
     fullScreen = full;
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     shown.clear();
     return true;
 }
+
+void keepSettings();
 
 // The last finished frame is shown again at once in the new window.
 void changeWindow(int factor, bool full) {
@@ -101,25 +146,88 @@ void changeWindow(int factor, bool full) {
     bool oldFull = fullScreen;
     if (!openWindow(factor, full)) openWindow(oldScale, oldFull);
     show(canvas);
-}
-
-void toggleFullScreen() {
-    // In place where the window system can; otherwise a new video mode.
-    if (window && SDL_WM_ToggleFullScreen(window)) {
-        fullScreen = (window->flags & SDL_FULLSCREEN) != 0;
-        return;
-    }
-    changeWindow(scale, !fullScreen);
+    keepSettings();
 }
 
 void applyWindowKey(int key) {
     if (!canvas) return;
     if (key == WINDOW_KEY_FULL_SCREEN) {
-        toggleFullScreen();
+        changeWindow(scale, !fullScreen);
     } else {
-        int factor = key - WINDOW_KEY_SCALE_1 + 1;
-        if (factor != scale) changeWindow(factor, fullScreen);
+        // A chosen scale is a window's: it leaves full screen.
+        chosenScale = key - WINDOW_KEY_SCALE_1 + 1;
+        if (chosenScale != scale || fullScreen) changeWindow(chosenScale, false);
+        keepSettings();
     }
+}
+
+// alsa-lib writes every failed look for a card to standard error, eight lines
+// on a machine without one; the game says it plays silently in one. libasound
+// comes loaded with SDL, so it is looked up rather than linked.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (void* set = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(set)(quietAlsa);
+}
+
+// The game's icon, 48 px, from packaging/icons, built into the program.
+void setWindowIcon() {
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(WINDOW_ICON_PNG, WINDOW_ICON_BYTES), 1);
+    if (!icon) return;
+    // The window system takes a one-bit mask, rows padded to bytes.
+    std::vector<Uint8> mask(static_cast<std::size_t>((icon->w + 7) / 8) * icon->h, 0);
+    if (SDL_LockSurface(icon) == 0) {
+        for (int y = 0; y < icon->h; ++y)
+            for (int x = 0; x < icon->w; ++x) {
+                const Uint8* at = static_cast<const Uint8*>(icon->pixels) + y * icon->pitch +
+                                  x * icon->format->BytesPerPixel;
+                Uint32 pixel = 0;
+                std::memcpy(&pixel, at, icon->format->BytesPerPixel);
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(pixel, icon->format, &r, &g, &b, &a);
+                if (a >= 128) mask[y * ((icon->w + 7) / 8) + x / 8] |= 0x80 >> (x % 8);
+            }
+        SDL_UnlockSurface(icon);
+    }
+    SDL_WM_SetIcon(icon, mask.data());
+    SDL_FreeSurface(icon);
+}
+
+void complainAboutSettings(const char* what) {
+    if (settingsComplained) return;
+    settingsComplained = true;
+    std::printf("Settings file %s %s\n", settingsPath().c_str(), what);
+    std::fflush(stdout);
+}
+
+void readSettings() {
+    settingsPath() = desktopSettingsPath();
+    switch (readDesktopSettings(settingsPath(), &settings)) {
+    case SETTINGS_DAMAGED: complainAboutSettings("is damaged: defaults where it is"); break;
+    case SETTINGS_UNREADABLE: complainAboutSettings("cannot be read: defaults"); break;
+    case SETTINGS_READ:
+    case SETTINGS_ABSENT: break;
+    }
+    chosenScale = settings.scale;
+}
+
+// Written when something kept has changed since the last write.
+void keepSettings() {
+    DesktopSettings now = settings;
+    now.scale = chosenScale;
+    if (settingsApplied) {
+        now.language = game.language;
+        now.difficulty = game.difficulty;
+        now.volume = game.volume;
+    }
+    now.fullScreen = fullScreen;
+    if (now == settings) return;
+    settings = now;
+    if (!settingsPath().empty() && !writeDesktopSettings(settingsPath(), settings))
+        complainAboutSettings("cannot be written: settings are not kept");
 }
 
 uint32_t now() { return testClock ? testClock() : SDL_GetTicks(); }
@@ -155,9 +263,27 @@ int desktopFilterEvent(const SDL_Event* event) {
 
 void desktopSetTrace(bool on) { tracing = on; }
 
+void desktopApplySettings() {
+    game.language = settings.language;
+    game.difficulty = settings.difficulty;
+    game.volume = settings.volume;
+    Mix_Volume(-1, game.volume);
+    Mix_VolumeMusic(game.volume);
+    settingsApplied = true;
+}
+
+int desktopWindowScale() { return scale; }
+int desktopPictureScale() { return pictureScale; }
+bool desktopFullScreen() { return fullScreen; }
+
 void desktopUseClock(uint32_t (*clock)()) { testClock = clock; }
 
-void platformStartup() {}
+void platformStartup() {
+    silenceAlsa();
+    readSettings();
+    // The window's class names the game, as the menu entry's StartupWMClass does.
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+}
 
 uint32_t platformTicks() { return now(); }
 
@@ -187,16 +313,32 @@ bool platformPlaySilently() {
     return true;
 }
 
+int platformAudioBuffer(int) { return DESKTOP_AUDIO_BUFFER; }
+
+const char* platformRegisterDevice() { return "/dev/mem stand-in (ordinary memory)"; }
+
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL has turned SIGINT and SIGTERM into quit requests, which now end
     // the game as Quit does.
     SDL_SetEventFilter(filterEvent);
+    // The timer subsystem's thread wakes every millisecond for timers the
+    // game never sets; SDL_GetTicks and SDL_Delay work without it.
+    if (SDL_WasInit(SDL_INIT_TIMER)) SDL_QuitSubSystem(SDL_INIT_TIMER);
     SDL_WM_SetCaption("Pelmora", "Pelmora");
     gameWidth = width;
     gameHeight = height;
     windowBpp = bpp;
     windowFlags = flags & ~static_cast<Uint32>(SDL_FULLSCREEN);
-    if (!openWindow(FIRST_SCALE, (flags & SDL_FULLSCREEN) != 0)) return nullptr;
+    // Asked before the first mode is set, SDL answers the desktop's size.
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+        screenWidth = info->current_w;
+        screenHeight = info->current_h;
+    }
+    setWindowIcon();
+    int first = chosenScale > 0 ? chosenScale : fittingWindowScale();
+    bool full = settings.fullScreen || (flags & SDL_FULLSCREEN) != 0;
+    if (!openWindow(first, full) && !openWindow(first, false) && !openWindow(FIRST_SCALE, false))
+        return nullptr;
     desktopWatchX11(windowGone, displayLost);
     const SDL_PixelFormat* f = window->format;
     canvas = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bpp, f->Rmask, f->Gmask, f->Bmask,
@@ -223,5 +365,9 @@ void platformIdle(const LoopStamps& stamps) {
 
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
-void platformNoteLogicFrame() { input.logicFrameDone(); }
+void platformNoteLogicFrame() {
+    input.logicFrameDone();
+    keepSettings();
+}
+void platformNoteAcceptedPress(int button, uint32_t at) { input.pressAccepted(button, at); }
 void platformNoteRiseTick() {}

@@ -14,6 +14,15 @@ int desktopFilterEvent(const SDL_Event* event);
 // The console's full trace on standard output (pelmora --trace).
 void desktopSetTrace(bool on);
 
+// Gives the built game the language, difficulty and volume kept from the
+// last run (the window's scale and full screen it has taken already).
+void desktopApplySettings();
+
+// The window's scale, the picture's (larger in full screen) and full screen.
+int desktopWindowScale();
+int desktopPictureScale();
+bool desktopFullScreen();
+
 // For the tests: platformTicks answers this clock and platformIdle never sleeps.
 void desktopUseClock(uint32_t (*clock)());
 

@@ -38,6 +38,27 @@ const uint32_t DIRECTIONS = (1u << BIT_UP) | (1u << BIT_UPLEFT) | (1u << BIT_LEF
                             (1u << BIT_DOWNLEFT) | (1u << BIT_DOWN) | (1u << BIT_DOWNRIGHT) |
                             (1u << BIT_RIGHT) | (1u << BIT_UPRIGHT);
 
+const uint32_t VOLUME = (1u << BIT_VOLUP) | (1u << BIT_VOLDOWN);
+const uint32_t ONCE = ((1u << 18) - 1) & ~DIRECTIONS & ~VOLUME;
+const uint8_t MAX_WAITING = 4;  // presses of one button kept while the gate is closed
+
+// The word's bit of a button the gate can accept, or -1.
+int bitOfButton(int button) {
+    switch (button) {
+    case BTN_START: return BIT_START;
+    case BTN_SELECT: return BIT_SELECT;
+    case BTN_L: return BIT_L;
+    case BTN_R: return BIT_R;
+    case BTN_A: return BIT_A;
+    case BTN_B: return BIT_B;
+    case BTN_X: return BIT_X;
+    case BTN_Y: return BIT_Y;
+    case BTN_VOLUP: return BIT_VOLUP;
+    case BTN_VOLDOWN: return BIT_VOLDOWN;
+    default: return -1;
+    }
+}
+
 uint32_t hatBits(Uint8 hat) {
     uint32_t word = 0;
     if (hat & SDL_HAT_UP) word |= 1u << BIT_UP;
@@ -125,26 +146,47 @@ void DesktopInput::update(uint32_t now) {
     for (const KeyBit& entry : KEY_MAP)
         if (keyDown[entry.key]) fresh |= 1u << entry.bit;
     uint32_t pressed = fresh & ~held;
-    for (int bit = 0; bit < WORD_BITS; ++bit)
-        if (pressed & (1u << bit)) pressedAt[bit] = now;
-    pending |= pressed;
+    for (int bit = 0; bit < WORD_BITS; ++bit) {
+        uint32_t mask = 1u << bit;
+        if (!(pressed & mask)) continue;
+        pressedAt[bit] = now;
+        if ((ONCE & mask) && waiting[bit] < MAX_WAITING) ++waiting[bit];
+    }
+    pending |= pressed & ~ONCE;
     pendingShown &= ~pressed;  // a new press waits for a frame of its own
     held = fresh;
 }
 
 uint32_t DesktopInput::word(uint32_t now) {
-    uint32_t shown = pending | (held & ~DIRECTIONS);
+    uint32_t shown = pending | (held & VOLUME);
+    waitingShown = 0;
     for (int bit = 0; bit < WORD_BITS; ++bit) {
         uint32_t mask = 1u << bit;
         if ((held & DIRECTIONS & mask) && now - pressedAt[bit] >= REPEAT_DELAY_MS) shown |= mask;
+        if (waiting[bit] > 0) waitingShown |= mask;
     }
     pendingShown = pending;
-    return shown;
+    wordAt = now;
+    return shown | waitingShown;
 }
 
 void DesktopInput::logicFrameDone() {
     pending &= ~pendingShown;
     pendingShown = 0;
+    // With the gate open all frame long and nothing accepted, the game did not
+    // ask for the buttons shown: their presses have had their turn.
+    if (!acceptedInFrame && wordAt - lastAccepted >= GATE_MS)
+        for (int bit = 0; bit < WORD_BITS; ++bit)
+            if ((waitingShown & (1u << bit)) && waiting[bit] > 0) --waiting[bit];
+    waitingShown = 0;
+    acceptedInFrame = false;
+}
+
+void DesktopInput::pressAccepted(int button, uint32_t at) {
+    lastAccepted = at;
+    acceptedInFrame = true;
+    int bit = bitOfButton(button);
+    if (bit >= 0 && waiting[bit] > 0) --waiting[bit];
 }
 
 bool DesktopInput::takePauseRequest() {

@@ -4,8 +4,12 @@
 //
 // A key-down always reaches at least one logic frame, however short the
 // press. A direction acts once at once; held past REPEAT_DELAY_MS it is
-// shown on every frame, as the console's pad is. The other buttons are shown
-// while held, and the game's 200 ms gate paces them as on the console.
+// shown on every frame, as the console's pad is. The volume buttons are
+// shown while held, and the game's 200 ms gate paces them. Every other
+// button acts once per press however long it is held: a desktop key is often
+// held past the gate, which would accept it again. Its press is shown until
+// the game accepts it, or until a frame with the gate open has passed it by,
+// so a press made while the gate is closed acts when the gate opens.
 #ifndef PELMORA_DESKTOP_INPUT_H
 #define PELMORA_DESKTOP_INPUT_H
 
@@ -35,6 +39,8 @@ public:
     uint32_t word(uint32_t now);
     // The last word answered was read by a logic frame.
     void logicFrameDone();
+    // The game's gate accepted a press of `button` (a Button) at `at` ms.
+    void pressAccepted(int button, uint32_t at);
 
     // True once per loss of focus, until focus comes back.
     bool takePauseRequest();
@@ -61,6 +67,13 @@ private:
     uint32_t pending = 0;       // pressed and not yet read by a logic frame
     uint32_t pendingShown = 0;  // pending bits in the last word answered
     uint32_t pressedAt[WORD_BITS] = {};
+
+    // Once-a-press buttons: presses not yet acted on, per bit.
+    uint8_t waiting[WORD_BITS] = {};
+    uint32_t waitingShown = 0;  // bits of the last word answered that were waiting
+    uint32_t wordAt = 0;        // when the last word was answered
+    uint32_t lastAccepted = 0;  // the gate's own stamp, as the game's starts at 0
+    bool acceptedInFrame = false;
 
     bool pauseWanted = false;
     int windowKeys[WINDOW_QUEUE] = {};

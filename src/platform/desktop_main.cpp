@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/main.h"
+#include "gfx/text.h"
 #include "platform/desktop.h"
 #include "platform/desktop_options.h"
 
@@ -31,4 +32,8 @@ __attribute__((constructor(101))) void readCommandLine(int argc, char** argv, ch
 
 }  // namespace
 
-int main() { return gameMain(); }
+int main() {
+    desktopApplySettings();
+    useKeyboardTexts();
+    return gameMain();
+}

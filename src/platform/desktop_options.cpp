@@ -13,7 +13,8 @@ const char DESKTOP_VERSION_LINE[] = "pelmora " PELMORA_VERSION "\n";
 // The key map as in the README: console button: keyboard; pad (SDL joystick 0).
 const char DESKTOP_HELP_TEXT[] =
     "usage: pelmora [--trace | --help | --version]\n"
-    "Pelmora, a block-swapping puzzle game. Run it from the folder that holds data/.\n"
+    "Pelmora, a block-swapping puzzle game. It reads data/ in the folder it starts\n"
+    "in; the installed pelmora command starts it in the game's own folder.\n"
     "\n"
     "  --trace    also print the console's full trace: per-test gate lines and\n"
     "             register-block lines\n"
@@ -33,9 +34,13 @@ const char DESKTOP_HELP_TEXT[] =
     "  SELECT (leave a paused or finished game): Escape or Backspace; button 6\n"
     "  Volume up / down: + or = / - (keypad + / - too)\n"
     "\n"
-    "Window: F1-F4 scale 1x-4x (2x at start), F11 full screen. Closing the window\n"
-    "ends the game like the main menu's Quit (status 0); losing focus pauses a\n"
-    "running game. Without an audio device the game plays silently.\n";
+    "A press acts once, however long it is held; directions and volume repeat.\n"
+    "\n"
+    "Window: F1-F4 scale 1x-4x (at first the largest that fits), F11 full screen.\n"
+    "Closing the window ends the game like the main menu's Quit (status 0); losing\n"
+    "focus pauses a running game. Without an audio device the game plays silently.\n"
+    "Language, difficulty, volume, scale and full screen are kept in\n"
+    "$XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings).\n";
 
 DesktopOptions parseDesktopArguments(int argc, const char* const* argv) {
     DesktopOptions options;

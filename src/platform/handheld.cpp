@@ -110,5 +110,9 @@ void platformBeginPass() {}
 void platformIdle(const LoopStamps&) {}  // the console's loop never sleeps
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
+void platformNoteAcceptedPress(int, uint32_t) {}
+int platformAudioBuffer(int consoleFrames) { return consoleFrames; }
+const char* platformRegisterDevice() { return "/dev/mem"; }
+
 void platformNoteLogicFrame() {}
 void platformNoteRiseTick() {}

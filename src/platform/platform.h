@@ -58,6 +58,12 @@ bool platformTracing();
 // and the game opens the audio once more. False: the game ends there.
 bool platformPlaySilently();
 
+// Sample frames of the audio device's buffer, given the console's own.
+int platformAudioBuffer(int consoleFrames);
+
+// How the register trace names the device the block is mapped through.
+const char* platformRegisterDevice();
+
 // Video mode for the game's 320x240 screen. The surface returned is what the
 // game draws on; platformPresent shows it.
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags);
@@ -73,10 +79,14 @@ void platformBeginPass();
 struct LoopStamps;
 void platformIdle(const LoopStamps& stamps);
 
-// Observation points for the simulator; no-ops on real hardware.
+// Observation points for the simulator and the desktop's keys; no-ops on the
+// console.
 void platformNoteEffect(const char* name);
 void platformNoteMusic(const char* path);
 void platformNoteLogicFrame();
 void platformNoteRiseTick();
+// The gate accepted a press of `button` (a Button) at `at` ms. The desktop
+// shows a key's press until then.
+void platformNoteAcceptedPress(int button, uint32_t at);
 
 #endif

@@ -90,6 +90,10 @@ void platformNoteMusic(const char* path) {
     if (recordEvents) events.push_back(std::string("music ") + path);
 }
 
+void platformNoteAcceptedPress(int, uint32_t) {}
+int platformAudioBuffer(int consoleFrames) { return consoleFrames; }
+const char* platformRegisterDevice() { return "/dev/mem"; }
+
 void platformNoteLogicFrame() {
     if (recordEvents) events.push_back("frame " + std::to_string(ticks));
     simCheckpoint("logic frame");

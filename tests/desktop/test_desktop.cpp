@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,14 +16,38 @@
 #include "platform/desktop.h"
 #include "platform/desktop_input.h"
 #include "platform/desktop_options.h"
+#include "platform/desktop_settings.h"
 #include "platform/platform.h"
 
 namespace {
 
-// Before the Game's construction: no window, no sound card.
+char configHome[] = "/tmp/pelmora-desktop-test.XXXXXX";  // the tests' own, never the user's
+
+void removeConfigHome() {
+    std::string pelmora = std::string(configHome) + "/pelmora";
+    std::remove((pelmora + "/settings").c_str());
+    std::remove((pelmora + "/settings.new").c_str());
+    rmdir(pelmora.c_str());
+    rmdir(configHome);
+}
+
+// Before the Game's construction: no window, no sound card, no settings but
+// the tests' own.
 __attribute__((constructor(101))) void headless() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!mkdtemp(configHome)) std::abort();
+    setenv("XDG_CONFIG_HOME", configHome, 1);
+    std::atexit(removeConfigHome);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 SDL_Event keyEvent(SDLKey key, bool down) {
@@ -69,13 +97,22 @@ struct Timed {
     bool afterRead;  // lands in the pass's second pump, after the word was read
 };
 
+struct Frames {
+    std::vector<uint32_t> shown;     // frames whose word held the bit
+    std::vector<uint32_t> accepted;  // frames in which the game's gate took it
+};
+
 // Passes one per millisecond from 0 to `until`, with the game's cadence: a
-// logic frame once more than 15 ms have passed since the last. Answers the
-// frames whose word held `bit`.
-std::vector<uint32_t> framesWith(const std::vector<Timed>& events, uint32_t until, int bit) {
+// logic frame once more than 15 ms have passed since the last. The frames
+// ask the shared gate, as the title and a game do, for B, then START, then
+// volume up; A and the others are never asked.
+Frames run(const std::vector<Timed>& events, uint32_t until, int bit) {
+    const struct {
+        int bit, button;
+    } ASKED[] = {{BIT_B, BTN_B}, {BIT_START, BTN_START}, {BIT_VOLUP, BTN_VOLUP}};
     DesktopInput input;
-    std::vector<uint32_t> frames;
-    uint32_t lastFrame = 0;
+    Frames frames;
+    uint32_t lastFrame = 0, lastPress = 0;
     for (uint32_t now = 0; now <= until; ++now) {
         for (const Timed& e : events)
             if (e.at == now && !e.afterRead) input.take(e.event, now);
@@ -83,12 +120,22 @@ std::vector<uint32_t> framesWith(const std::vector<Timed>& events, uint32_t unti
         for (const Timed& e : events)
             if (e.at == now && e.afterRead) input.take(e.event, now);
         if (now - lastFrame > 15) {
-            if (word & bitOf(bit)) frames.push_back(now);
+            if (word & bitOf(bit)) frames.shown.push_back(now);
+            for (const auto& asked : ASKED) {
+                if (now - lastPress < GATE_MS || !(word & bitOf(asked.bit))) continue;
+                lastPress = now;
+                input.pressAccepted(asked.button, now);
+                if (asked.bit == bit) frames.accepted.push_back(now);
+            }
             lastFrame = now;
             input.logicFrameDone();
         }
     }
     return frames;
+}
+
+std::vector<uint32_t> framesWith(const std::vector<Timed>& events, uint32_t until, int bit) {
+    return run(events, until, bit).shown;
 }
 
 std::vector<uint32_t> every16(uint32_t from, uint32_t to) {
@@ -133,13 +180,17 @@ TEST(DesktopKeys, EveryPressReachesOneFrameAndDirectionsRepeatAfterTheDelay) {
         {"a 100 ms tap is one step", SDLK_DOWN, BIT_DOWN, 100, 200, false, {112}},
         {"released just before the delay", SDLK_RIGHT, BIT_RIGHT, 100, 269, false, {112}},
         {"a keypad diagonal too", SDLK_KP7, BIT_UPLEFT, 100, 200, false, {112}},
-        {"B within one pass", SDLK_b, BIT_B, 100, 100, false, {112}},
-        {"B held is shown while held", SDLK_SPACE, BIT_B, 100, 150, false, {112, 128, 144}},
+        {"B within one pass", SDLK_b, BIT_B, 1000, 1000, false, {1008}},
+        {"B held 400 ms is shown once", SDLK_SPACE, BIT_B, 1000, 1400, false, {1008}},
+        {"A, which no frame asks for, once", SDLK_a, BIT_A, 1000, 1400, false, {1008}},
+        {"START held", SDLK_RETURN, BIT_START, 1000, 1400, false, {1008}},
+        {"volume up held, as the console's", SDLK_PLUS, BIT_VOLUP, 1000, 1041, false,
+         {1008, 1024, 1040}},
     };
     for (const auto& c : cases) {
         std::vector<Timed> events = {{c.down, keyEvent(c.key, true), c.afterRead},
                                      {c.up, keyEvent(c.key, false), c.afterRead}};
-        EXPECT_EQ(framesWith(events, 600, c.bit), c.frames) << c.what;
+        EXPECT_EQ(framesWith(events, 1600, c.bit), c.frames) << c.what;
     }
 
     // Held 400 ms: one step at once, then one per frame from 170 ms on.
@@ -151,14 +202,50 @@ TEST(DesktopKeys, EveryPressReachesOneFrameAndDirectionsRepeatAfterTheDelay) {
               held);
 }
 
+TEST(DesktopKeys, OnePressOneActionThroughTheSharedGate) {
+    struct {
+        const char* what;
+        std::vector<Timed> events;
+        int bit;
+        std::vector<uint32_t> accepted;
+    } cases[] = {
+        {"a 400 ms hold of B, then a 60 ms tap",
+         {{1000, keyEvent(SDLK_b, true), false}, {1400, keyEvent(SDLK_b, false), false},
+          {1500, keyEvent(SDLK_b, true), false}, {1560, keyEvent(SDLK_b, false), false}},
+         BIT_B, {1008, 1504}},
+        {"a tap while the gate is closed acts when it opens",
+         {{1000, keyEvent(SDLK_b, true), false}, {1005, keyEvent(SDLK_b, false), false},
+          {1060, keyEvent(SDLK_b, true), false}, {1065, keyEvent(SDLK_b, false), false}},
+         BIT_B, {1008, 1216}},
+        {"START pressed just after B waits for the gate",
+         {{1000, keyEvent(SDLK_b, true), false}, {1010, keyEvent(SDLK_RETURN, true), false}},
+         BIT_START, {1216}},
+        {"B and START in one frame: B first, START when the gate opens",
+         {{1000, keyEvent(SDLK_RETURN, true), false}, {1001, keyEvent(SDLK_b, true), false}},
+         BIT_START, {1216}},
+        {"a tap before the first gate opens",
+         {{50, keyEvent(SDLK_b, true), false}, {55, keyEvent(SDLK_b, false), false}},
+         BIT_B, {208}},
+        {"volume up held repeats with the gate",
+         {{1000, keyEvent(SDLK_PLUS, true), false}, {1500, keyEvent(SDLK_PLUS, false), false}},
+         BIT_VOLUP, {1008, 1216, 1424}},
+        {"Return held across a loss of focus, pressed again after it",
+         {{1000, keyEvent(SDLK_RETURN, true), false}, {1030, focusEvent(false), false},
+          {1100, keyEvent(SDLK_RETURN, true), false}},
+         BIT_START, {1008, 1216}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.events, 1700, c.bit).accepted, c.accepted) << c.what;
+}
+
 TEST(DesktopKeys, TwoKeysOfOneButtonAndARepressWithinAPass) {
-    // Space let go while B is still down: one press, held throughout.
-    EXPECT_EQ(framesWith({{100, keyEvent(SDLK_b, true), false},
-                          {104, keyEvent(SDLK_SPACE, true), false},
-                          {120, keyEvent(SDLK_SPACE, false), false},
-                          {150, keyEvent(SDLK_b, false), false}},
-                         300, BIT_B),
-              (std::vector<uint32_t>{112, 128, 144}));
+    // Space let go while B is still down: one press.
+    EXPECT_EQ(framesWith({{1000, keyEvent(SDLK_b, true), false},
+                          {1004, keyEvent(SDLK_SPACE, true), false},
+                          {1020, keyEvent(SDLK_SPACE, false), false},
+                          {1050, keyEvent(SDLK_b, false), false}},
+                         1300, BIT_B),
+              (std::vector<uint32_t>{1008}));
     // Down, up, down again after the read: the second press gets its own frame.
     EXPECT_EQ(framesWith({{110, keyEvent(SDLK_UP, true), false},
                           {111, keyEvent(SDLK_UP, false), false},
@@ -169,12 +256,12 @@ TEST(DesktopKeys, TwoKeysOfOneButtonAndARepressWithinAPass) {
 }
 
 TEST(DesktopKeys, PadButtonsHatAndStickLikeTheKeyboard) {
-    EXPECT_EQ(framesWith({{100, padButton(0, true), false}, {100, padButton(0, false), false}},
-                         300, BIT_B),
-              (std::vector<uint32_t>{112}));
-    EXPECT_EQ(framesWith({{100, padButton(7, true), false}}, 140, BIT_START),
-              (std::vector<uint32_t>{112, 128}));
-    EXPECT_TRUE(framesWith({{100, padButton(0, true, 1), false}}, 300, BIT_B).empty())
+    EXPECT_EQ(framesWith({{1000, padButton(0, true), false}, {1000, padButton(0, false), false}},
+                         1300, BIT_B),
+              (std::vector<uint32_t>{1008}));
+    EXPECT_EQ(framesWith({{1000, padButton(7, true), false}}, 1400, BIT_START),
+              (std::vector<uint32_t>{1008}));
+    EXPECT_TRUE(framesWith({{1000, padButton(0, true, 1), false}}, 1300, BIT_B).empty())
         << "only joystick 0 counts";
 
     std::vector<uint32_t> held = {112};
@@ -190,10 +277,10 @@ TEST(DesktopKeys, PadButtonsHatAndStickLikeTheKeyboard) {
 
 TEST(DesktopKeys, FocusLossReleasesKeysAndAsksOnceForAPause) {
     // A key let go in another window sends no key-up here.
-    EXPECT_EQ(framesWith({{100, keyEvent(SDLK_RETURN, true), false},
+    EXPECT_EQ(framesWith({{100, keyEvent(SDLK_DOWN, true), false},
                           {130, focusEvent(false), false}},
-                         300, BIT_START),
-              (std::vector<uint32_t>{112, 128}));
+                         400, BIT_DOWN),
+              (std::vector<uint32_t>{112}));
 
     DesktopInput input;
     EXPECT_FALSE(input.takePauseRequest());
@@ -250,6 +337,92 @@ TEST(DesktopOptions, CommandLines) {
     }
     std::string usage = DESKTOP_USAGE_LINE;
     EXPECT_EQ(usage.find('\n'), usage.size() - 1) << "one line";
+}
+
+TEST(DesktopSettingsFile, WhereItIs) {
+    std::string config = getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(desktopSettingsPath(), config + "/pelmora/settings");
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // ignored, as the standard says
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(desktopSettingsPath(), "/home/someone/.config/pelmora/settings");
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(desktopSettingsPath(), "/home/someone/.config/pelmora/settings");
+    unsetenv("HOME");
+    EXPECT_EQ(desktopSettingsPath(), "") << "nowhere to keep them";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+}
+
+TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
+    char folder[] = "/tmp/pelmora-settings.XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    std::string path = std::string(folder) + "/settings";
+    DesktopSettings defaults;
+    DesktopSettings german;
+    german.language = 2;
+    struct {
+        const char* what;
+        std::string text;
+        SettingsRead result;
+        DesktopSettings expected;
+    } cases[] = {
+        {"what the game writes", formatDesktopSettings(german), SETTINGS_READ, german},
+        {"one value", "language=2\n", SETTINGS_READ, german},
+        {"no newline at the end", "language=2", SETTINGS_READ, german},
+        {"empty", "", SETTINGS_DAMAGED, defaults},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 12), SETTINGS_DAMAGED, defaults},
+        {"volume off the steps, language kept", "volume=100\nlanguage=2\n", SETTINGS_DAMAGED,
+         german},
+        {"out of range", "language=3\ndifficulty=4\nscale=5\nfullscreen=2\n",
+         SETTINGS_DAMAGED, defaults},
+        {"negative", "volume=-16\n", SETTINGS_DAMAGED, defaults},
+        {"a huge number", "volume=99999999999999999999\n", SETTINGS_DAMAGED, defaults},
+        {"spaces", "volume = 32\n", SETTINGS_DAMAGED, defaults},
+        {"unknown key", "colour=3\n", SETTINGS_DAMAGED, defaults},
+        {"too large to be ours", std::string(100000, '#'), SETTINGS_DAMAGED, defaults},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.text);
+        DesktopSettings read;
+        EXPECT_EQ(readDesktopSettings(path, &read), c.result) << c.what;
+        EXPECT_TRUE(read == c.expected) << c.what;
+    }
+    DesktopSettings read;
+    EXPECT_EQ(readDesktopSettings(std::string(folder) + "/absent", &read), SETTINGS_ABSENT);
+    EXPECT_EQ(readDesktopSettings(folder, &read), SETTINGS_UNREADABLE) << "a folder";
+    EXPECT_TRUE(read == defaults);
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+
+TEST(DesktopSettingsFile, WrittenWholeThroughARename) {
+    char folder[] = "/tmp/pelmora-settings.XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    // Two folders that do not exist yet, as on a first run.
+    std::string path = std::string(folder) + "/config/pelmora/settings";
+    DesktopSettings kept;
+    kept.language = 2;
+    kept.difficulty = 3;
+    kept.volume = 0;
+    kept.scale = 4;
+    kept.fullScreen = true;
+    ASSERT_TRUE(writeDesktopSettings(path, kept));
+    DesktopSettings read;
+    EXPECT_EQ(readDesktopSettings(path, &read), SETTINGS_READ);
+    EXPECT_TRUE(read == kept);
+    struct stat info;
+    EXPECT_NE(stat((path + ".new").c_str(), &info), 0) << "no temporary file left";
+
+    // Where a file stands in the folder's place nothing can be written.
+    writeFile(std::string(folder) + "/blocked", "x");
+    EXPECT_FALSE(writeDesktopSettings(std::string(folder) + "/blocked/pelmora/settings", kept));
+    EXPECT_EQ(fileText(std::string(folder) + "/blocked"), "x");
+    std::remove(path.c_str());
+    std::remove((std::string(folder) + "/blocked").c_str());
+    rmdir((std::string(folder) + "/config/pelmora").c_str());
+    rmdir((std::string(folder) + "/config").c_str());
+    rmdir(folder);
 }
 
 // The real layer and the real game, on the test's clock.
@@ -312,6 +485,48 @@ TEST_F(DesktopGame, KeyboardTapsWalkTheMenusIntoAGame) {
     EXPECT_EQ(game.menu.selection, 1) << "a 100 ms tap moves one line";
     tap(SDLK_SPACE, 5);  // Start Game
     EXPECT_EQ(game.mode, MODE_PLAY);
+}
+
+TEST_F(DesktopGame, AHeldKeyActsOnceAndATapDuringTheGateActsWhenItOpens) {
+    send(keyEvent(SDLK_b, true));
+    run(400);
+    send(keyEvent(SDLK_b, false));
+    run(100);
+    ASSERT_EQ(game.mode, MODE_MENU);
+    EXPECT_STREQ(game.menu.entries[0].label, game.text(TXT_ENDLESS_MODE)) << "the main menu";
+    tap(SDLK_b, 60);
+    EXPECT_STREQ(game.menu.entries[0].label, game.text(TXT_DIFFICULTY)) << "the Endless menu";
+
+    // Back to the main menu, and a tap 30 ms after the accepted press.
+    tap(SDLK_DOWN, 20);
+    tap(SDLK_DOWN, 20);
+    send(keyEvent(SDLK_b, true));
+    run(30);
+    send(keyEvent(SDLK_b, false));
+    ASSERT_STREQ(game.menu.entries[0].label, game.text(TXT_ENDLESS_MODE));
+    send(keyEvent(SDLK_b, true));
+    run(5);
+    send(keyEvent(SDLK_b, false));
+    run(300);
+    EXPECT_STREQ(game.menu.entries[0].label, game.text(TXT_DIFFICULTY)) << "the second tap acted";
+}
+
+TEST_F(DesktopGame, ChangedSettingsAreWrittenAtTheNextFrame) {
+    desktopApplySettings();
+    int32_t volume = game.volume, language = game.language;
+    game.changeVolume(volume == 0 ? VOLUME_STEP : -VOLUME_STEP);
+    game.language = language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    run(20);
+    DesktopSettings read;
+    ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
+    EXPECT_EQ(read.volume, game.volume);
+    EXPECT_EQ(read.language, game.language);
+    game.language = language;
+    game.changeVolume(volume - game.volume);
+    run(20);
+    ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
+    EXPECT_EQ(read.volume, volume);
+    EXPECT_EQ(read.language, language);
 }
 
 TEST_F(DesktopGame, FocusLossPausesOnlyARunningGame) {

@@ -73,7 +73,7 @@ const Place PLACES[] = {
     {"game-over overlay", &Game::vera16, TXT_PRESS_B, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
 };
 
-TEST(TextFit, EveryPlaceOutsideTheMenus) {
+void expectEveryPlaceFits() {
     for (int language : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
         for (const Place& p : PLACES) {
             const char* word = p.slot == NO_SLOT ? p.literal : textTable[language - 1][p.slot];
@@ -89,6 +89,15 @@ TEST(TextFit, EveryPlaceOutsideTheMenus) {
             }
         }
     }
+}
+
+TEST(TextFit, EveryPlaceOutsideTheMenus) { expectEveryPlaceFits(); }
+
+TEST(TextFit, EveryPlaceWithTheKeyboardsKeyNames) {
+    useKeyboardTexts();
+    EXPECT_STREQ(textTable[0][TXT_PRESS_START], "Press Enter to resume");
+    expectEveryPlaceFits();
+    fillTextTable();
 }
 
 // The menus are measured as their own screens build them, so a line added

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Two desktop builds side by side in one run, each under Xvfb (1024x768, so
+# that the window opens at 2x) with its sound through a PulseAudio daemon
+# of its own (null sink, private socket): the game's processor time over
+# BENCH_SECONDS (default 20) on the title and as many in a running game,
+# in turns, BENCH_ROUNDS (default 2) times.
+#
+#   bench/desktop_versus.sh OLD_BUILD NEW_BUILD
+#
+# Run from the project root of the newer tree (its data/ is used by both).
+set -eu
+old=$1
+new=$2
+seconds=${BENCH_SECONDS:-20}
+rounds=${BENCH_ROUNDS:-2}
+for tool in Xvfb xdotool pulseaudio; do
+    command -v $tool > /dev/null || { echo "$tool missing" >&2; exit 1; }
+done
+work=$(mktemp -d)
+xvfb=""
+pulse=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2> /dev/null
+    [ -n "$pulse" ] && kill "$pulse" 2> /dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
+xvfb=$!
+for i in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+mkdir -p "$work/home"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/home/config"
+hz=$(getconf CLK_TCK)
+
+ticks() {  # utime + stime of the whole game, all threads
+    awk '{ print $14 + $15 }' /proc/$pid/stat
+}
+
+press() {
+    xdotool keydown --window "$window" "$1"; sleep 0.1
+    xdotool keyup --window "$window" "$1"; sleep 0.4
+}
+
+# One build: prints "title_ticks game_ticks".
+measure() {
+    rm -rf "$work/pulse" "$work/home/config"
+    mkdir -p "$work/pulse"
+    PULSE_RUNTIME_PATH="$work/pulse/rt" PULSE_STATE_PATH="$work/pulse/state" \
+        pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --system=false \
+        -L "module-null-sink sink_name=quiet" \
+        -L "module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
+        --log-target=stderr --log-level=error > /dev/null 2>&1 &
+    pulse=$!
+    for i in $(seq 100); do [ -S "$work/pulse/socket" ] && break; sleep 0.05; done
+    env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 PULSE_SERVER="unix:$work/pulse/socket" \
+        "$1/pelmora" > /dev/null 2>&1 &
+    pid=$!
+    window=$(xdotool search --sync --onlyvisible --name '^Pelmora$' | head -n 1)
+    xdotool windowfocus --sync "$window" 2> /dev/null || true
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" = 640x480 ] || { echo "$1: window $geometry, not 2x" >&2; exit 1; }
+    sleep 2
+    a=$(ticks); sleep "$seconds"; b=$(ticks)
+    press space; press space; press Down; press space
+    sleep 4  # the countdown
+    c=$(ticks); sleep "$seconds"; d=$(ticks)
+    kill "$pid"; wait "$pid" || true; pid=""
+    kill "$pulse"; wait "$pulse" || true; pulse=""
+    echo "$((b - a)) $((d - c))"
+}
+
+echo "clock ticks of $hz per second, ${seconds} s on the title and ${seconds} s in play"
+total_old=0
+total_new=0
+for round in $(seq "$rounds"); do
+    for which in old new; do
+        eval build=\$$which
+        set -- $(measure "$build")
+        echo "round $round $which: title $1, play $2, together $(($1 + $2))"
+        eval total_$which=\$\(\(\$total_$which + $1 + $2\)\)
+    done
+done
+awk -v o="$total_old" -v n="$total_new" -v s="$seconds" -v r="$rounds" -v hz="$hz" 'BEGIN {
+    printf "old %d ticks (%.1f%% of one core), new %d ticks (%.1f%%): ratio %.2f\n",
+        o, 100 * o / hz / (2 * s * r), n, 100 * n / hz / (2 * s * r), n / o }'

@@ -1,0 +1,148 @@
+#include "platform/desktop_settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const std::size_t MAX_FILE_BYTES = 4096;  // a larger file is not ours
+
+struct Range {
+    const char* key;
+    int DesktopSettings::*field;
+    int low, high, step;
+};
+
+const Range RANGES[] = {
+    {"language", &DesktopSettings::language, 1, 2, 1},
+    {"difficulty", &DesktopSettings::difficulty, 0, 3, 1},
+    {"volume", &DesktopSettings::volume, 0, 128, 16},
+    {"scale", &DesktopSettings::scale, 0, 4, 1},  // 0: chosen by the screen
+};
+
+// A whole decimal number and nothing else, or false.
+bool parseNumber(const std::string& text, int* value) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    *value = std::atoi(text.c_str());
+    return true;
+}
+
+// One "key=value" line; false when it is not one of ours or out of range.
+bool applyLine(const std::string& line, DesktopSettings* settings) {
+    std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    std::string key = line.substr(0, equals), text = line.substr(equals + 1);
+    int value = 0;
+    if (!parseNumber(text, &value)) return false;
+    if (key == "fullscreen") {
+        if (value > 1) return false;
+        settings->fullScreen = value == 1;
+        return true;
+    }
+    for (const Range& range : RANGES) {
+        if (key != range.key) continue;
+        if (value < range.low || value > range.high || (value - range.low) % range.step != 0)
+            return false;
+        settings->*range.field = value;
+        return true;
+    }
+    return false;
+}
+
+bool makeFolder(const std::string& path) {
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+bool DesktopSettings::operator==(const DesktopSettings& other) const {
+    return language == other.language && difficulty == other.difficulty &&
+           volume == other.volume && scale == other.scale && fullScreen == other.fullScreen;
+}
+
+std::string desktopSettingsPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    // The base directory specification ignores a relative path.
+    if (config && config[0] == '/') {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.config";
+    } else {
+        return "";
+    }
+    return base + "/pelmora/settings";
+}
+
+SettingsRead readDesktopSettings(const std::string& path, DesktopSettings* settings) {
+    if (path.empty()) return SETTINGS_ABSENT;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? SETTINGS_ABSENT : SETTINGS_UNREADABLE;
+    struct stat info;
+    std::string text;
+    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (readable && static_cast<std::size_t>(info.st_size) <= MAX_FILE_BYTES) {
+        char buffer[MAX_FILE_BYTES + 1];
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0) readable = false;
+        else text.assign(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    if (!readable) return SETTINGS_UNREADABLE;
+    if (text.empty() || text.size() > MAX_FILE_BYTES) return SETTINGS_DAMAGED;
+
+    DesktopSettings read;
+    bool damaged = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        if (!applyLine(line, &read)) damaged = true;
+    }
+    *settings = read;
+    return damaged ? SETTINGS_DAMAGED : SETTINGS_READ;
+}
+
+std::string formatDesktopSettings(const DesktopSettings& settings) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "# Pelmora's settings, written by the game.\n"
+                  "language=%d\ndifficulty=%d\nvolume=%d\nscale=%d\nfullscreen=%d\n",
+                  settings.language, settings.difficulty, settings.volume, settings.scale,
+                  settings.fullScreen ? 1 : 0);
+    return text;
+}
+
+bool writeDesktopSettings(const std::string& path, const DesktopSettings& settings) {
+    std::size_t slash = path.rfind('/');
+    if (path.empty() || slash == std::string::npos) return false;
+    std::string folder = path.substr(0, slash);
+    std::size_t parentSlash = folder.rfind('/');
+    if (parentSlash != std::string::npos && parentSlash > 0)
+        makeFolder(folder.substr(0, parentSlash));
+    if (!makeFolder(folder)) return false;
+
+    std::string temporary = path + ".new";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::string text = formatDesktopSettings(settings);
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    written = fsync(fd) == 0 && written;
+    written = close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}

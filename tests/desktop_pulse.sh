@@ -1,0 +1,112 @@
+#!/bin/sh
+# The desktop game's sound through a real PulseAudio daemon (a null sink on a
+# private socket), on a virtual X display with real key presses: over 16 s
+# of title, menus and play the daemon logs no underrun after the first 2 s.
+# Then the daemon is stopped mid-game: the game plays on silently, answers
+# the keys and ends normally. Status 77 (skipped) only without pulseaudio.
+#
+# On a machine busy with other work the game's sound thread can wait longer
+# than its 46 ms buffer for a processor, so a session with underruns is
+# played again, up to three in all; the console's 64-frame buffer underruns
+# dozens of times in every session.
+set -u
+game=$1
+command -v pulseaudio > /dev/null || { echo "no pulseaudio"; exit 77; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" > /dev/null || { echo "no $tool"; exit 1; }
+done
+dir=$(mktemp -d)
+xvfb=""
+pulse=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2> /dev/null
+    [ -n "$pulse" ] && kill "$pulse" 2> /dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() { echo "$1"; tail -n 20 "$dir/log"; grep -v '^SDL_GetTicks' "$dir/out"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$dir/display" 2> /dev/null &
+xvfb=$!
+for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
+[ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
+DISPLAY=:$(cat "$dir/display")
+export DISPLAY
+
+# The daemon and the game share a private home, runtime folder and socket;
+# nothing reaches the user's own sound server or settings.
+mkdir -p "$dir/home" "$dir/runtime"
+export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/config"
+
+tap() {
+    xdotool keydown "$1"; sleep 0.06; xdotool keyup "$1"; sleep "$2"
+}
+lastPress() {
+    sed -n 's/^SDL_GetTicks(): [0-9]*  lastPress: \([0-9]*\)  .*/\1/p' "$dir/out" | tail -n 1
+}
+
+# One session: daemon, game, title, menus and play; sets underruns.
+session() {
+    rm -rf "$dir/runtime/pulse" "$dir/state" "$dir/log" "$dir/home/config"
+    PULSE_RUNTIME_PATH="$dir/runtime/pulse" PULSE_STATE_PATH="$dir/state" \
+        pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --system=false \
+        -L "module-null-sink sink_name=quiet" \
+        -L "module-native-protocol-unix socket=$dir/socket auth-anonymous=1" \
+        --log-target="file:$dir/log" --log-level=debug > /dev/null 2>&1 &
+    pulse=$!
+    for i in $(seq 100); do [ -S "$dir/socket" ] && break; sleep 0.05; done
+    [ -S "$dir/socket" ] || { echo "pulseaudio did not start"; cat "$dir/log"; exit 1; }
+
+    env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 PULSE_SERVER="unix:$dir/socket" \
+        "$game" --trace > "$dir/out" 2>&1 &
+    pid=$!
+    window=""
+    for i in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name '^Pelmora$' 2> /dev/null | head -n 1)
+        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2> /dev/null && break
+        window=""
+        sleep 0.05
+    done
+    [ -n "$window" ] || fail "no window with the keyboard"
+
+    sleep 2
+    grep -q 'sink-input.c: Created input' "$dir/log" || fail "the game opened no stream"
+    settled=$(wc -l < "$dir/log")
+    sleep 4              # title
+    tap b 3              # main menu
+    tap b 1              # Endless menu
+    tap Down 0.5
+    tap b 8              # Start Game: countdown and play
+    kill -0 "$pid" 2> /dev/null || fail "the game ended"
+    underruns=$(tail -n +"$((settled + 1))" "$dir/log" | grep -ci 'underrun of')
+}
+
+for attempt in 1 2 3; do
+    session
+    [ "$underruns" -eq 0 ] && break
+    echo "session $attempt: $underruns underruns after the first 2 s"
+    [ "$attempt" -eq 3 ] && fail "underruns in every session"
+    kill "$pid"; wait "$pid"; pid=""
+    kill "$pulse"; wait "$pulse"; pulse=""
+done
+
+kill "$pulse"
+wait "$pulse"
+pulse=""
+sleep 1
+before=$(lastPress)
+tap Return 1         # pause
+kill -0 "$pid" 2> /dev/null || fail "the game ended with the sound server"
+after=$(lastPress)
+[ "$after" != "$before" ] || fail "START was not accepted after the server went"
+tap Escape 1         # leave the paused game
+kill "$pid"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] && [ "$(tail -n 1 "$dir/out")" = "Game exited normally" ] ||
+    fail "status $status at the end"
+grep -q '^No audio device' "$dir/out" && fail "the game found no sound server"
+echo "ok: no underrun in 16 s; played on without the server"
