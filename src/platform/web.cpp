@@ -1,0 +1,182 @@
+// The browser: the page (web/index.html) hands keys and the tab's visibility
+// in through the exported web* calls below; they go through the desktop's
+// key logic (desktop_input.cpp), so the keys and their rules are the
+// desktop's. SDL draws with its dummy driver into memory; each changed frame
+// is copied to the page's canvas. Sound goes out through SDL's Web Audio
+// driver, which the page starts at the first key, as browsers want.
+#include "platform/web_keys.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include <emscripten.h>
+#include <SDL/SDL.h>
+
+#include "core/main.h"
+#include "platform/desktop_input.h"
+#include "platform/platform.h"
+
+namespace {
+
+DesktopInput input;
+const int BUTTON_HANDLE = 0;
+
+SDL_Surface* screen = nullptr;
+std::vector<uint32_t> rgba;     // the canvas's pixels, bytes R, G, B, A
+std::vector<uint32_t> colours;  // every 16-bit pixel as RGBA, as SDL_GetRGB reads it
+std::vector<Uint8> shown;       // the frame last copied to the canvas
+
+bool calendarFixed = false;
+long calendarSeconds = 0;
+
+double startMs = 0;  // the page's clock at start-up; ticks count from there, as SDL's do
+
+uint32_t now() {
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - startMs));
+}
+
+}  // namespace
+
+extern "C" {
+
+// A key went down or up; answers 1 when the game uses it, so that the page
+// keeps it from scrolling or going back.
+EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
+    SDLKey sym = webKeySym(key, code);
+    if (sym == SDLK_UNKNOWN || keyBit(sym) < 0) return 0;
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sym;
+    input.take(event, now());
+    return 1;
+}
+
+// The tab was hidden or shown again: hidden, a running game pauses as when
+// the desktop's window loses focus.
+EMSCRIPTEN_KEEPALIVE void webVisible(int visible) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = visible ? 1 : 0;
+    event.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    input.take(event, now());
+}
+
+// ?time=SECONDS: the calendar stands at that second, so that a test deals
+// what pelmora-sim deals after its `time`.
+EMSCRIPTEN_KEEPALIVE void webFixCalendar(double seconds) {
+    calendarFixed = true;
+    calendarSeconds = static_cast<long>(seconds);
+}
+
+}  // extern "C"
+
+void platformStartup() {
+    startMs = emscripten_get_now();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "webaudio", 1);
+    // The page asks for its fixed calendar before anything is dealt.
+    EM_ASM({
+        if (Module['pelmoraStarting']) Module['pelmoraStarting']();
+    });
+}
+
+uint32_t platformTicks() { return now(); }
+
+long platformCalendarSeconds() {
+    return calendarFixed ? calendarSeconds : static_cast<long>(std::time(nullptr));
+}
+
+int platformOpenButtons() { return BUTTON_HANDLE; }
+
+void platformReadButtons(int, uint32_t* word) {
+    // The page has no window to scale: it fits the canvas itself.
+    while (input.takeWindowKey() != WINDOW_KEY_NONE) {
+    }
+    *word = input.word(now());
+}
+
+bool platformQuitRequested() { return false; }
+
+bool platformPauseRequested() { return input.takePauseRequest(); }
+
+bool platformTracing() { return false; }
+
+bool platformPlaySilently() {
+    std::printf("No audio (%s): playing without sound\n", SDL_GetError());
+    std::fflush(stdout);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
+}
+
+SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
+    screen = SDL_SetVideoMode(width, height, bpp, flags);
+    if (!screen) return nullptr;
+    rgba.assign(static_cast<std::size_t>(width) * height, 0);
+    colours.clear();
+    if (screen->format->BytesPerPixel == 2) {
+        colours.resize(1u << 16);
+        for (uint32_t pixel = 0; pixel < colours.size(); ++pixel) {
+            Uint8 r, g, b;
+            SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+            colours[pixel] = r | (g << 8) | (b << 16) | 0xFF000000u;
+        }
+    }
+    EM_ASM({ if (Module['pelmoraScreen']) Module['pelmoraScreen']($0, $1); }, width, height);
+    return screen;
+}
+
+// A menu, a pause or a slowly rising well shows the same frame many times;
+// the canvas already has it.
+void platformPresent(SDL_Surface* frame) {
+    SDL_Flip(frame);
+    if (frame->format->BytesPerPixel != 2 || colours.empty()) return;
+    std::size_t bytes = static_cast<std::size_t>(frame->pitch) * frame->h;
+    const Uint8* pixels = static_cast<const Uint8*>(frame->pixels);
+    if (shown.size() == bytes && std::memcmp(shown.data(), pixels, bytes) == 0) return;
+    uint32_t* out = rgba.data();
+    for (int y = 0; y < frame->h; ++y) {
+        const Uint16* row = reinterpret_cast<const Uint16*>(pixels + y * frame->pitch);
+        for (int x = 0; x < frame->w; ++x) *out++ = colours[row[x]];
+    }
+    shown.assign(pixels, pixels + bytes);
+    EM_ASM({ Module['pelmoraShow']($0, $1, $2); }, rgba.data(), frame->w, frame->h);
+}
+
+void platformBeginPass() {}
+
+// The browser calls each pass at its display's pace.
+void platformIdle(const LoopStamps&) {}
+
+// For the page's measure of the sound's delay.
+void platformNoteEffect(const char*) {
+    EM_ASM({ if (Module['pelmoraEffect']) Module['pelmoraEffect'](); });
+}
+
+void platformNoteMusic(const char* path) {
+    EM_ASM({ Module['pelmoraMusic'] = UTF8ToString($0); }, path);
+}
+
+void platformNoteLogicFrame() { input.logicFrameDone(); }
+void platformNoteRiseTick() {}
+
+// The menu's Quit: the page says goodbye in place of a launcher.
+void platformStartLauncher() {
+    EM_ASM({ if (Module['pelmoraQuit']) Module['pelmoraQuit'](); });
+}
+
+// No register block in a browser: ordinary memory stands in for it.
+int platformOpenRegisters() { return 0; }
+
+volatile void* platformMapRegisters(int, std::size_t length, uint32_t) {
+    static std::vector<uint8_t> block;
+    block.assign(length, 0);
+    return block.data();
+}
