@@ -167,8 +167,10 @@ void platformNoteMusic(const char* path) {
 void platformNoteLogicFrame() { input.logicFrameDone(); }
 void platformNoteRiseTick() {}
 
-// The menu's Quit: the page says goodbye in place of a launcher.
+// The menu's Quit: the page says goodbye in place of a launcher. The exit
+// after this ends no page, so the passes stop here.
 void platformStartLauncher() {
+    emscripten_cancel_main_loop();
     EM_ASM({ if (Module['pelmoraQuit']) Module['pelmoraQuit'](); });
 }
 
