@@ -14,3 +14,7 @@ target_link_options(pelmora PRIVATE
 set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_DATA_FILES}")
 configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html ${PROJECT_BINARY_DIR}/index.html
   COPYONLY)
+# EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
+# argument list are extensions that -Wpedantic names.
+set_source_files_properties(src/platform/web.cpp PROPERTIES COMPILE_OPTIONS
+  "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")

@@ -30,6 +30,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${PELMORA_EMCC_ENV})
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 set(PELMORA_WEB ON)
+# A page is downloaded: no debug information, minified JavaScript.
+set(CMAKE_BUILD_TYPE Release CACHE STRING "")
 set(PELMORA_TESTS OFF CACHE BOOL "" FORCE)
 
 # Our SDL 1.2 and never emscripten's own SDL headers (another SDL_Rect) or

@@ -83,7 +83,7 @@ void platformStartup() {
     setenv("SDL_AUDIODRIVER", "webaudio", 1);
     // The page asks for its fixed calendar before anything is dealt.
     EM_ASM({
-        if (Module['pelmoraStarting']) Module['pelmoraStarting']();
+        if (Module["pelmoraStarting"]) Module["pelmoraStarting"]();
     });
 }
 
@@ -129,7 +129,7 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
             colours[pixel] = r | (g << 8) | (b << 16) | 0xFF000000u;
         }
     }
-    EM_ASM({ if (Module['pelmoraScreen']) Module['pelmoraScreen']($0, $1); }, width, height);
+    EM_ASM({ if (Module["pelmoraScreen"]) Module["pelmoraScreen"]($0, $1); }, width, height);
     return screen;
 }
 
@@ -147,7 +147,8 @@ void platformPresent(SDL_Surface* frame) {
         for (int x = 0; x < frame->w; ++x) *out++ = colours[row[x]];
     }
     shown.assign(pixels, pixels + bytes);
-    EM_ASM({ Module['pelmoraShow']($0, $1, $2); }, rgba.data(), frame->w, frame->h);
+    int at = static_cast<int>(reinterpret_cast<intptr_t>(rgba.data()));
+    EM_ASM({ Module["pelmoraShow"]($0, $1, $2); }, at, frame->w, frame->h);
 }
 
 void platformBeginPass() {}
@@ -157,11 +158,12 @@ void platformIdle(const LoopStamps&) {}
 
 // For the page's measure of the sound's delay.
 void platformNoteEffect(const char*) {
-    EM_ASM({ if (Module['pelmoraEffect']) Module['pelmoraEffect'](); });
+    EM_ASM({ if (Module["pelmoraEffect"]) Module["pelmoraEffect"](); });
 }
 
 void platformNoteMusic(const char* path) {
-    EM_ASM({ Module['pelmoraMusic'] = UTF8ToString($0); }, path);
+    int at = static_cast<int>(reinterpret_cast<intptr_t>(path));
+    EM_ASM({ Module["pelmoraMusic"] = UTF8ToString($0); }, at);
 }
 
 void platformNoteLogicFrame() { input.logicFrameDone(); }
@@ -171,7 +173,7 @@ void platformNoteRiseTick() {}
 // after this ends no page, so the passes stop here.
 void platformStartLauncher() {
     emscripten_cancel_main_loop();
-    EM_ASM({ if (Module['pelmoraQuit']) Module['pelmoraQuit'](); });
+    EM_ASM({ if (Module["pelmoraQuit"]) Module["pelmoraQuit"](); });
 }
 
 // No register block in a browser: ordinary memory stands in for it.

@@ -10,15 +10,17 @@ const puppeteer = require('puppeteer-core');
 const [wsEndpoint, pageUrl, outDir, calendar] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const report = {};
+const WAIT_FIRST_FRAME_MS = Number(process.env.PELMORA_FIRST_FRAME_MS || 60000);
 
 async function openGame(browser) {
   const page = await browser.newPage();
   await page.setViewport({width: 1000, height: 800});
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  page.on('console', (m) => console.log('page: ' + m.text()));
   const started = Date.now();
   await page.goto(`${pageUrl}?time=${calendar}`, {waitUntil: 'load'});
   await page.waitForFunction('window.pelmora && window.pelmora.firstFrame !== null',
-                             {timeout: 60000, polling: 20});
+                             {timeout: WAIT_FIRST_FRAME_MS, polling: 20});
   const firstFrame = await page.evaluate(() => window.pelmora.firstFrame);
   return {page, firstFrame, wall: Date.now() - started};
 }
@@ -75,6 +77,7 @@ async function main() {
     // The first key starts the sound.
     await press(page, 'b', 600);
     await shot(page, 'menu');
+    await page.screenshot({path: path.join(outDir, 'browser.png')});
     await sleep(1500);
     report.audio = await page.evaluate(() => {
       const a = Module.pelmoraAudio;

@@ -160,10 +160,12 @@ d=$(unpack SDL-1.2.16-dev)
 licence "$d" SDL-1.2.16-dev COPYING
 patch -d "$d" -p1 -s --no-backup-if-mismatch < "$AUDIO/01-bootstrap.patch"
 # A page has no threads without cross-origin isolation, which plain static
-# servers do not give; the audio driver and the game's loop need none.
+# servers do not give; the audio driver and the game's loop need none. A
+# "gnu" host is a Unix without Linux's joystick driver: SDL takes its dummy
+# one, and the game's SDL_INIT_JOYSTICK finds no pad.
 (cd "$d" && CFLAGS="$OPT -DSDL_AUDIO_DRIVER_WEBAUDIO=1" emconfigure ./configure \
-    --host=wasm32-unknown-linux --prefix="$SR" --disable-shared --enable-static \
-    --disable-threads --disable-pthreads --disable-joystick --disable-cdrom --disable-loadso \
+    --host=wasm32-unknown-gnu --prefix="$SR" --disable-shared --enable-static \
+    --disable-threads --disable-pthreads --disable-cdrom --disable-loadso \
     --disable-video-x11 --disable-video-directfb --disable-video-dga --disable-video-opengl \
     --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \
     --disable-video-ps2gs --disable-video-ps3 --disable-video-nanox --disable-video-qtopia \
@@ -172,11 +174,13 @@ patch -d "$d" -p1 -s --no-backup-if-mismatch < "$AUDIO/01-bootstrap.patch"
     --disable-sndio --disable-pulseaudio --disable-arts --disable-nas --disable-diskaudio \
     --disable-input-events --disable-input-tslib --disable-sdl-dlopen --disable-assembly \
     --disable-nasm --disable-altivec --disable-arm-simd --disable-arm-neon --disable-rpath \
-    --disable-stdio-redirect --without-x >"$WORK/SDL.log" 2>&1 &&
-    nice -n 10 emmake make -j"$JOBS" >>"$WORK/SDL.log" 2>&1 &&
-    make install >>"$WORK/SDL.log" 2>&1) || { tail -n 40 "$WORK/SDL.log" >&2; exit 1; }
+    --disable-stdio-redirect --without-x >"$WORK/SDL.log" 2>&1) ||
+    { tail -n 40 "$WORK/SDL.log" >&2; exit 1; }
+# Our driver first: it needs only the configured headers, and fails fastest.
 $CC $OPT -I"$d/include" -I"$d/src/audio" -I"$d/src" -c "$AUDIO/SDL_webaudio.c" \
     -o "$WORK/SDL_webaudio.o"
+(cd "$d" && nice -n 10 emmake make -j"$JOBS" >>"$WORK/SDL.log" 2>&1 &&
+    make install >>"$WORK/SDL.log" 2>&1) || { tail -n 40 "$WORK/SDL.log" >&2; exit 1; }
 emar rs "$SR/lib/libSDL.a" "$WORK/SDL_webaudio.o"
 log "SDL done"
 
@@ -240,14 +244,15 @@ int main(void) {
     SDL_Rect r = {1, 2, 3, 4};
     if (sizeof r != 8 || r.y != 2) return 1;
     return (IMG_Linked_Version() && Mix_Linked_Version() &&
-            TTF_Init() == 0 && zlibVersion() && boxRGBA != 0) ? 0 : 2;
+            TTF_Init() == 0 && zlibVersion() && &boxRGBA != 0) ? 0 : 2;
 }
 EOF
-(cd "$WORK" && $CC -O2 -sUSE_SDL=0 "${SDLINC[@]}" check.c -o check.js \
+# Synchronous start: node's fetch does not take the file path emscripten 3.1.6 gives it.
+(cd "$WORK" && $CC -O2 -sUSE_SDL=0 -sWASM_ASYNC_COMPILATION=0 "${SDLINC[@]}" check.c -o check.js \
     "$SR"/lib/libSDL_image.a "$SR"/lib/libSDL_mixer.a "$SR"/lib/libSDL_ttf.a \
     "$SR"/lib/libSDL_gfx.a "$SR"/lib/libSDL.a "$SR"/lib/libfreetype.a "$SR"/lib/libpng16.a \
     "$SR"/lib/libvorbisidec.a "$SR"/lib/libogg.a "$SR"/lib/libz.a >"$WORK/check.log" 2>&1 &&
-    node check.js >>"$WORK/check.log" 2>&1) || { cat "$WORK/check.log" >&2; log "check failed"; exit 1; }
+    node check.js >>"$WORK/check.log" 2>&1) || { tail -c 3000 "$WORK/check.log" >&2; log "check failed"; exit 1; }
 
 rm -rf "$WORK"
 touch "$SR/.complete"

@@ -6,8 +6,12 @@
 #include <emscripten.h>
 
 #include "SDL_audio.h"
-#include "../SDL_audio_c.h"
-#include "../SDL_sysaudio.h"
+#include "SDL_audio_c.h"
+#include "SDL_sysaudio.h"
+
+/* As SDL's own drivers name the device. */
+#undef _THIS
+#define _THIS SDL_AudioDevice *this
 
 #define WEBAUDIO_DRIVER_NAME "webaudio"
 /* Frames per request of the script node: 512 at 22050 Hz is 23 ms. */
@@ -81,8 +85,13 @@ static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *spec)
 		try { context = new Context({sampleRate: $0}); } catch (e) {
 			try { context = new Context(); } catch (e2) { return 0; }
 		}
-		var audio = {context: context, node: null, channels: $1, frames: $2, chunkBytes: 0,
-		             level: 0, pulls: 0};
+		/* A macro's argument: no bare commas, so no object literal. */
+		var audio = {};
+		audio.context = context;
+		audio.channels = $1;
+		audio.frames = $2;
+		audio.level = 0;
+		audio.pulls = 0;
 		Module['pelmoraAudio'] = audio;
 		return context.sampleRate;
 	}, spec->freq, spec->channels, WEBAUDIO_FRAMES);
@@ -95,7 +104,8 @@ static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *spec)
 	playing = this;
 	EM_ASM({
 		var audio = Module['pelmoraAudio'];
-		var frames = audio.frames, channels = audio.channels;
+		var frames = audio.frames;
+		var channels = audio.channels;
 		var chunks = Math.max(1, Math.round(frames * channels * 2 / $0));
 		audio.node = audio.context.createScriptProcessor(frames, 0, 2);
 		audio.node.onaudioprocess = function(event) {
