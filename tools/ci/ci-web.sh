@@ -74,22 +74,25 @@ trap finish EXIT
 trap 'exit 1' INT TERM
 
 # --- the simulator's pictures, at the same calendar second ------------------
+# A press is one logic frame long, as the desktop's key logic makes a key
+# press in the page; the first comes after the start's 200 ms button gate.
 [ -x build/pelmora-sim ] || { echo "ci-web: no x86 build in build/ (tools/setup.sh makes it)"; exit 1; }
 SIM=$WORK/sim
 mkdir -p "$SIM/out"
 ln -s "$ROOT/data" "$SIM/data"
-press() { printf 'hold %s\nwait 40\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
+press() { printf 'hold %s\nwait 16\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
 {
     echo "time $CALENDAR"
     echo "wait 150"; echo "shot out/title.png"
     echo "wait 1000"; echo "shot out/title-blink.png"
+    echo "wait 250"
     press B 600; echo "shot out/menu.png"
     echo "wait 1500"
     press DOWN; press B 400; echo "shot out/how-to-play.png"
 } > "$SIM/menus.sim"
 {
     echo "time $CALENDAR"
-    echo "wait 150"
+    echo "wait 400"
     press B; press B; press DOWN
     echo "time $CALENDAR"
     press B 300; echo "shot out/play.png"
@@ -133,7 +136,12 @@ cat "$WEB/report.json" 2>/dev/null || true
 
 # --- what the browser showed against the simulator -----------------------------
 /usr/bin/python3 tools/web/compare-shots.py "$SIM/out" "$WEB" || failed=1
-[ -n "${PELMORA_WEB_SHOTS:-}" ] && { mkdir -p "$PELMORA_WEB_SHOTS"; cp "$WEB"/* "$SIM"/out/* "$PELMORA_WEB_SHOTS/" 2>/dev/null || true; }
+# PELMORA_WEB_SHOTS=DIR keeps both sides' pictures for a look.
+if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
+    mkdir -p "$PELMORA_WEB_SHOTS/web" "$PELMORA_WEB_SHOTS/sim"
+    cp "$WEB"/* "$PELMORA_WEB_SHOTS/web/"
+    cp "$SIM"/out/* "$PELMORA_WEB_SHOTS/sim/"
+fi
 lap "comparison"
 [ "$failed" = 0 ] || exit 1
 echo "ci-web: the page plays and shows what pelmora-sim shows"

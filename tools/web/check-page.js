@@ -74,7 +74,7 @@ async function main() {
     await shot(page, 'title');
     report.cpuTitle = await cpuShare(page, 4000);
     report.passesTitle = passStats(await page.evaluate(() => window.pelmora.passes));
-    // The first key starts the sound.
+    // The first key starts the sound (and comes after the start's button gate).
     await press(page, 'b', 600);
     await shot(page, 'menu');
     await page.screenshot({path: path.join(outDir, 'browser.png')});
@@ -95,7 +95,7 @@ async function main() {
     ({page, firstFrame, wall} = await openGame(browser));
     report.firstFrameMs.push(firstFrame);
     report.loadWallMs.push(wall);
-    await sleep(150);
+    await sleep(400);
     await press(page, 'b');
     await press(page, 'b');
     await press(page, 'ArrowDown');
