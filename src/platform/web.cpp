@@ -30,6 +30,7 @@ std::vector<uint32_t> rgba;     // the canvas's pixels, bytes R, G, B, A
 std::vector<uint32_t> colours;  // every 16-bit pixel as RGBA, as SDL_GetRGB reads it
 std::vector<Uint8> shown;       // the frame last copied to the canvas
 
+bool shownAgain = false;  // focus to give back at the next logic frame
 bool calendarFixed = false;
 long calendarSeconds = 0;
 
@@ -37,6 +38,15 @@ double startMs = 0;  // the page's clock at start-up; ticks count from there, as
 
 uint32_t now() {
     return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - startMs));
+}
+
+void focus(bool gained) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = gained ? 1 : 0;
+    event.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    input.take(event, now());
 }
 
 }  // namespace
@@ -57,15 +67,17 @@ EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
     return 1;
 }
 
-// The tab was hidden or shown again: hidden, a running game pauses as when
-// the desktop's window loses focus.
+// The tab was hidden or shown again. Hidden, a running game pauses as when
+// the desktop's window loses focus. A hidden page runs no passes, so the
+// focus comes back only after the first logic frame that could take the
+// pause (platformNoteLogicFrame).
 EMSCRIPTEN_KEEPALIVE void webVisible(int visible) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_ACTIVEEVENT;
-    event.active.gain = visible ? 1 : 0;
-    event.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
-    input.take(event, now());
+    if (visible) {
+        shownAgain = true;
+        return;
+    }
+    shownAgain = false;
+    focus(false);
 }
 
 // ?time=SECONDS: the calendar stands at that second, so that a test deals
@@ -166,7 +178,13 @@ void platformNoteMusic(const char* path) {
     EM_ASM({ Module["pelmoraMusic"] = UTF8ToString($0); }, at);
 }
 
-void platformNoteLogicFrame() { input.logicFrameDone(); }
+void platformNoteLogicFrame() {
+    input.logicFrameDone();
+    if (shownAgain) {
+        shownAgain = false;
+        focus(true);
+    }
+}
 void platformNoteRiseTick() {}
 
 // The menu's Quit: the page says goodbye in place of a launcher. The exit

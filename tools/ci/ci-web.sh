@@ -131,17 +131,17 @@ failed=0
 NODE_PATH=$MODULES/node_modules node tools/web/check-page.js "$ws" "http://127.0.0.1:$PORT/index.html" \
     "$WEB" "$CALENDAR" || failed=1
 lap "browser"
+# PELMORA_WEB_SHOTS=DIR keeps both sides' pictures for a look.
+if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
+    mkdir -p "$PELMORA_WEB_SHOTS/web" "$PELMORA_WEB_SHOTS/sim"
+    cp "$WEB"/* "$PELMORA_WEB_SHOTS/web/" 2>/dev/null || true
+    cp "$SIM"/out/* "$PELMORA_WEB_SHOTS/sim/"
+fi
 cat "$WEB/report.json" 2>/dev/null || true
 [ "$failed" = 0 ] || { echo "ci-web: the page's play failed"; exit 1; }
 
 # --- what the browser showed against the simulator -----------------------------
 /usr/bin/python3 tools/web/compare-shots.py "$SIM/out" "$WEB" || failed=1
-# PELMORA_WEB_SHOTS=DIR keeps both sides' pictures for a look.
-if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
-    mkdir -p "$PELMORA_WEB_SHOTS/web" "$PELMORA_WEB_SHOTS/sim"
-    cp "$WEB"/* "$PELMORA_WEB_SHOTS/web/"
-    cp "$SIM"/out/* "$PELMORA_WEB_SHOTS/sim/"
-fi
 lap "comparison"
 [ "$failed" = 0 ] || exit 1
 echo "ci-web: the page plays and shows what pelmora-sim shows"
