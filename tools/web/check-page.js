@@ -81,8 +81,9 @@ async function main() {
     await sleep(1500);
     report.audio = await page.evaluate(() => {
       const a = Module.pelmoraAudio;
-      return a ? {state: a.context.state, rate: a.context.sampleRate, level: a.level, pulls: a.pulls,
-                  baseLatency: a.context.baseLatency, outputLatency: a.context.outputLatency}
+      return a ? {kind: a.kind, state: a.context.state, rate: a.context.sampleRate, level: a.level,
+                  pulls: a.pulls, underruns: a.underruns, baseLatency: a.context.baseLatency,
+                  outputLatency: a.context.outputLatency}
                : null;
     });
     report.musicMenu = await page.evaluate(() => window.pelmora.music);

@@ -240,9 +240,15 @@ cat > "$WORK/check.c" <<'EOF'
 #include <SDL_ttf.h>
 #include <SDL_gfxPrimitives.h>
 #include <zlib.h>
+#include <stdlib.h>
 int main(void) {
+    /* SDL 1.2's own layout, not emscripten's SDL headers'. */
     SDL_Rect r = {1, 2, 3, 4};
     if (sizeof r != 8 || r.y != 2) return 1;
+    /* What the game starts: timer, video on the dummy driver, the pad. */
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return 3;
+    if (!SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF)) return 4;
     return (IMG_Linked_Version() && Mix_Linked_Version() &&
             TTF_Init() == 0 && zlibVersion() && &boxRGBA != 0) ? 0 : 2;
 }

@@ -1,6 +1,6 @@
-/* An SDL 1.2 audio driver for the browser: Web Audio asks for sound and this
-   runs the application's callback there and then, so no thread is needed.
-   The page's script reaches the context as Module.pelmoraAudio. */
+/* An SDL 1.2 audio driver for the browser: the page asks for sound
+   (SDL_WebAudioPull) and this runs the application's callback there and
+   then, so no thread is needed. */
 #include "SDL_config.h"
 
 #include <emscripten.h>
@@ -14,8 +14,6 @@
 #define _THIS SDL_AudioDevice *this
 
 #define WEBAUDIO_DRIVER_NAME "webaudio"
-/* Frames per request of the script node: 512 at 22050 Hz is 23 ms. */
-#define WEBAUDIO_FRAMES 512
 
 struct SDL_PrivateAudioData {
 	int unused;
@@ -50,10 +48,11 @@ EMSCRIPTEN_KEEPALIVE Uint8 *SDL_WebAudioPull(int chunks)
 	return pulled;
 }
 
+/* The page (Module.pelmoraOpenAudio) owns the Web Audio side: the context
+   and how samples reach it. It answers the rate it plays at, 0 if none. */
 static int WEBAUDIO_Available(void)
 {
-	return EM_ASM_INT({ return (typeof AudioContext !== 'undefined' ||
-	                            typeof webkitAudioContext !== 'undefined') ? 1 : 0; });
+	return EM_ASM_INT({ return Module["pelmoraOpenAudio"] ? 1 : 0; });
 }
 
 static void WEBAUDIO_WaitAudio(_THIS) { (void)this; }
@@ -64,13 +63,7 @@ static void WEBAUDIO_CloseAudio(_THIS)
 {
 	(void)this;
 	playing = NULL;
-	EM_ASM({
-		var audio = Module['pelmoraAudio'];
-		if (!audio) return;
-		audio.node.disconnect();
-		audio.context.close();
-		Module['pelmoraAudio'] = null;
-	});
+	EM_ASM({ if (Module["pelmoraCloseAudio"]) Module["pelmoraCloseAudio"](); });
 }
 
 static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *spec)
@@ -78,23 +71,9 @@ static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *spec)
 	int rate;
 	if (spec->channels > 2) spec->channels = 2;
 	spec->format = AUDIO_S16LSB;
-	/* The context runs at the asked rate where the browser allows it. */
-	rate = EM_ASM_INT({
-		var Context = typeof AudioContext !== 'undefined' ? AudioContext : webkitAudioContext;
-		var context;
-		try { context = new Context({sampleRate: $0}); } catch (e) {
-			try { context = new Context(); } catch (e2) { return 0; }
-		}
-		/* A macro's argument: no bare commas, so no object literal. */
-		var audio = {};
-		audio.context = context;
-		audio.channels = $1;
-		audio.frames = $2;
-		audio.level = 0;
-		audio.pulls = 0;
-		Module['pelmoraAudio'] = audio;
-		return context.sampleRate;
-	}, spec->freq, spec->channels, WEBAUDIO_FRAMES);
+	SDL_CalculateAudioSpec(spec);
+	rate = EM_ASM_INT({ return Module["pelmoraOpenAudio"]($0, $1, $2); },
+	                  spec->freq, spec->channels, spec->samples);
 	if (rate <= 0) {
 		SDL_SetError("No Web Audio context");
 		return -1;
@@ -102,34 +81,6 @@ static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *spec)
 	spec->freq = rate;
 	SDL_CalculateAudioSpec(spec);
 	playing = this;
-	EM_ASM({
-		var audio = Module['pelmoraAudio'];
-		var frames = audio.frames;
-		var channels = audio.channels;
-		var chunks = Math.max(1, Math.round(frames * channels * 2 / $0));
-		audio.node = audio.context.createScriptProcessor(frames, 0, 2);
-		audio.node.onaudioprocess = function(event) {
-			var left = event.outputBuffer.getChannelData(0);
-			var right = event.outputBuffer.getChannelData(1);
-			var at = Module['_SDL_WebAudioPull'](chunks);
-			var peak = 0;
-			audio.pulls++;
-			if (!at) { left.fill(0); right.fill(0); return; }
-			var first = at >> 1;
-			for (var i = 0; i < frames; ++i) {
-				var l = HEAP16[first + i * channels] / 32768;
-				var r = channels > 1 ? HEAP16[first + i * channels + 1] / 32768 : l;
-				left[i] = l;
-				right[i] = r;
-				var m = Math.max(Math.abs(l), Math.abs(r));
-				if (m > peak) peak = m;
-			}
-			/* The loudest sample of the last second or so. */
-			audio.level = Math.max(peak, audio.level * 0.95);
-			if (audio.onblock) audio.onblock(event, peak);
-		};
-		audio.node.connect(audio.context.destination);
-	}, spec->size);
 	/* Playing already: SDL starts no thread of its own. */
 	return 1;
 }
