@@ -26,9 +26,14 @@ DesktopInput input;
 const int BUTTON_HANDLE = 0;
 
 SDL_Surface* screen = nullptr;
-std::vector<uint32_t> rgba;     // the canvas's pixels, bytes R, G, B, A
-std::vector<uint32_t> colours;  // every 16-bit pixel as RGBA, as SDL_GetRGB reads it
-std::vector<Uint8> shown;       // the frame last copied to the canvas
+// Plain arrays: the Game's construction uses them during static
+// initialisation, perhaps before this file's own dynamic initialisers.
+const int MAX_PIXELS = 320 * 240;
+uint32_t rgba[MAX_PIXELS];       // the canvas's pixels, bytes R, G, B, A
+uint32_t colours[1 << 16];       // every 16-bit pixel as RGBA, as SDL_GetRGB reads it
+bool coloursReady = false;
+Uint16 shown[MAX_PIXELS];        // the frame last copied to the canvas
+bool shownValid = false;
 
 bool shownAgain = false;  // focus to give back at the next logic frame
 bool calendarFixed = false;
@@ -131,15 +136,15 @@ bool platformPlaySilently() {
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     screen = SDL_SetVideoMode(width, height, bpp, flags);
     if (!screen) return nullptr;
-    rgba.assign(static_cast<std::size_t>(width) * height, 0);
-    colours.clear();
-    if (screen->format->BytesPerPixel == 2) {
-        colours.resize(1u << 16);
-        for (uint32_t pixel = 0; pixel < colours.size(); ++pixel) {
+    coloursReady = false;
+    shownValid = false;
+    if (screen->format->BytesPerPixel == 2 && width * height <= MAX_PIXELS) {
+        for (uint32_t pixel = 0; pixel < (1u << 16); ++pixel) {
             Uint8 r, g, b;
             SDL_GetRGB(pixel, screen->format, &r, &g, &b);
             colours[pixel] = r | (g << 8) | (b << 16) | 0xFF000000u;
         }
+        coloursReady = true;
     }
     EM_ASM({ if (Module["pelmoraScreen"]) Module["pelmoraScreen"]($0, $1); }, width, height);
     return screen;
@@ -149,17 +154,27 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 // the canvas already has it.
 void platformPresent(SDL_Surface* frame) {
     SDL_Flip(frame);
-    if (frame->format->BytesPerPixel != 2 || colours.empty()) return;
-    std::size_t bytes = static_cast<std::size_t>(frame->pitch) * frame->h;
+    if (frame->format->BytesPerPixel != 2 || !coloursReady || frame->w * frame->h > MAX_PIXELS)
+        return;
     const Uint8* pixels = static_cast<const Uint8*>(frame->pixels);
-    if (shown.size() == bytes && std::memcmp(shown.data(), pixels, bytes) == 0) return;
-    uint32_t* out = rgba.data();
+    bool same = shownValid;
+    Uint16* kept = shown;
+    uint32_t* out = rgba;
     for (int y = 0; y < frame->h; ++y) {
         const Uint16* row = reinterpret_cast<const Uint16*>(pixels + y * frame->pitch);
+        if (same && std::memcmp(kept, row, frame->w * sizeof(Uint16)) == 0) {
+            kept += frame->w;
+            out += frame->w;
+            continue;
+        }
+        same = false;
+        std::memcpy(kept, row, frame->w * sizeof(Uint16));
+        kept += frame->w;
         for (int x = 0; x < frame->w; ++x) *out++ = colours[row[x]];
     }
-    shown.assign(pixels, pixels + bytes);
-    int at = static_cast<int>(reinterpret_cast<intptr_t>(rgba.data()));
+    if (same) return;
+    shownValid = true;
+    int at = static_cast<int>(reinterpret_cast<intptr_t>(rgba));
     EM_ASM({ Module["pelmoraShow"]($0, $1, $2); }, at, frame->w, frame->h);
 }
 
