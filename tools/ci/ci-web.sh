@@ -68,7 +68,11 @@ finish() {
     [ -z "$SERVER" ] || kill "$SERVER" 2>/dev/null || true
     [ -z "$BROWSER" ] || wait "$BROWSER" 2>/dev/null || true
     [ -z "$SERVER" ] || wait "$SERVER" 2>/dev/null || true
-    rm -rf "$WORK"
+    # The browser's helpers may still be leaving its profile for a moment.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        rm -rf "$WORK" 2>/dev/null && break
+        sleep 0.5
+    done
 }
 trap finish EXIT
 trap 'exit 1' INT TERM
@@ -81,20 +85,23 @@ SIM=$WORK/sim
 mkdir -p "$SIM/out"
 ln -s "$ROOT/data" "$SIM/data"
 press() { printf 'hold %s\nwait 16\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
+# The page's calendar stands still; the simulator's runs on from its last
+# `time`, so the scripts set it again before it reaches the next second.
 {
     echo "time $CALENDAR"
     echo "wait 150"; echo "shot out/title.png"
-    echo "wait 1000"; echo "shot out/title-blink.png"
-    echo "wait 250"
+    echo "wait 500"; echo "time $CALENDAR"
+    echo "wait 500"; echo "shot out/title-blink.png"
+    echo "wait 250"; echo "time $CALENDAR"
     press B 600; echo "shot out/menu.png"
-    echo "wait 1500"
+    echo "wait 750"; echo "time $CALENDAR"
+    echo "wait 750"; echo "time $CALENDAR"
     press DOWN; press B 400; echo "shot out/how-to-play.png"
 } > "$SIM/menus.sim"
 {
     echo "time $CALENDAR"
     echo "wait 400"
-    press B; press B; press DOWN
-    echo "time $CALENDAR"
+    for key in B B DOWN; do press $key; echo "time $CALENDAR"; done
     press B 300; echo "shot out/play.png"
 } > "$SIM/play.sim"
 for script in menus play; do
