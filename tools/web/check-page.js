@@ -17,8 +17,10 @@ async function openGame(browser) {
   await page.setViewport({width: 1000, height: 800});
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   page.on('console', (m) => console.log('page: ' + m.text()));
+  page.on('response', (r) => { if (r.status() >= 400) console.log(`page: ${r.status()} ${r.url()}`); });
   const started = Date.now();
-  await page.goto(`${pageUrl}?time=${calendar}`, {waitUntil: 'load'});
+  const audio = process.env.PELMORA_AUDIO ? `&audio=${process.env.PELMORA_AUDIO}` : '';
+  await page.goto(`${pageUrl}?time=${calendar}${audio}`, {waitUntil: 'load'});
   await page.waitForFunction('window.pelmora && window.pelmora.firstFrame !== null',
                              {timeout: WAIT_FIRST_FRAME_MS, polling: 20});
   const firstFrame = await page.evaluate(() => window.pelmora.firstFrame);
@@ -77,7 +79,6 @@ async function main() {
     // The first key starts the sound (and comes after the start's button gate).
     await press(page, 'b', 600);
     await shot(page, 'menu');
-    await page.screenshot({path: path.join(outDir, 'browser.png')});
     await sleep(1500);
     report.audio = await page.evaluate(() => {
       const a = Module.pelmoraAudio;
@@ -111,6 +112,7 @@ async function main() {
                        'ArrowDown', 'b', 'Space', 'ArrowLeft', 'b']) {
       await press(page, key === 'Space' ? ' ' : key, 250);
     }
+    await page.screenshot({path: path.join(outDir, 'browser.png')});  // the README's
     // Another tab in front hides the game's: the game pauses, the sound stops.
     const other = await browser.newPage();
     await other.bringToFront();
