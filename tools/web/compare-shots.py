@@ -85,6 +85,12 @@ if "Game exited normally" not in report.get("lines", []):
 print(f"game over after {report.get('raisesToGameOver')} raises; "
       f"first frame {report.get('firstFrameMs')} ms; passes in play {report.get('passesPlay')}")
 
+delays = sorted(report.get("effectDelays", []))
+if delays:
+    print(f"sound delay over {len(delays)} effects: median {delays[len(delays) // 2]:.1f} ms, "
+          f"{delays[0]:.1f}-{delays[-1]:.1f} ms")
+print(f"processor share: title {report.get('cpuTitle', 0):.1%}, play {report.get('cpuPlay', 0):.1%}")
+
 for failure in failures:
     print("ci-web: " + failure)
 sys.exit(1 if failures else 0)
