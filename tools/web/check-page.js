@@ -74,6 +74,7 @@ async function main() {
     report.loadWallMs = [wall];
     await sleep(150);
     await shot(page, 'title');
+    await sleep(1000);  // past the start's first drawing
     report.cpuTitle = await cpuShare(page, 4000);
     report.passesTitle = passStats(await page.evaluate(() => window.pelmora.passes));
     // The first key starts the sound (and comes after the start's button gate).
