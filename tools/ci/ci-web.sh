@@ -25,7 +25,8 @@ SUDO=
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 missing=
 for p in emscripten chromium python3-pil; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+        missing="$missing $p"
 done
 command -v npm >/dev/null || missing="$missing npm"
 if [ -n "$missing" ]; then
@@ -80,7 +81,8 @@ trap 'exit 1' INT TERM
 # --- the simulator's pictures, at the same calendar second ------------------
 # A press is one logic frame long, as the desktop's key logic makes a key
 # press in the page; the first comes after the start's 200 ms button gate.
-[ -x build/pelmora-sim ] || { echo "ci-web: no x86 build in build/ (tools/setup.sh makes it)"; exit 1; }
+[ -x build/pelmora-sim ] ||
+    { echo "ci-web: no x86 build in build/ (tools/setup.sh makes it)"; exit 1; }
 SIM=$WORK/sim
 mkdir -p "$SIM/out"
 ln -s "$ROOT/data" "$SIM/data"
@@ -105,14 +107,17 @@ press() { printf 'hold %s\nwait 16\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
     press B 300; echo "shot out/play.png"
 } > "$SIM/play.sim"
 for script in menus play; do
-    (cd "$SIM" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$ROOT/build/pelmora-sim" "$script.sim" \
-        > "$script.out" 2>&1) || { echo "ci-web: pelmora-sim $script failed"; cat "$SIM/$script.out"; exit 1; }
+    (cd "$SIM" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$ROOT/build/pelmora-sim" "$script.sim" > "$script.out" 2>&1) ||
+        { echo "ci-web: pelmora-sim $script failed"; cat "$SIM/$script.out"; exit 1; }
 done
 lap "simulator pictures"
 
 # --- the page, served and played ----------------------------------------------
-PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$BUILD" > "$WORK/server.log" 2>&1 &
+PORT=$(/usr/bin/python3 -c \
+    'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$BUILD" \
+    > "$WORK/server.log" 2>&1 &
 SERVER=$!
 /usr/lib/chromium/chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
@@ -128,15 +133,17 @@ for _ in $(seq 1 300); do
 done
 [ -n "$ws" ] || { echo "ci-web: chromium did not start"; cat "$WORK/chromium.log"; exit 1; }
 for _ in $(seq 1 100); do
-    /usr/bin/python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$PORT/index.html')" \
+    /usr/bin/python3 -c \
+        "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$PORT/index.html')" \
         2>/dev/null && break
     sleep 0.1
 done
 WEB=$WORK/web
 mkdir -p "$WEB"
 failed=0
-NODE_PATH=$MODULES/node_modules node tools/web/check-page.js "$ws" "http://127.0.0.1:$PORT/index.html" \
-    "$WEB" "$CALENDAR" || failed=1
+# A browser that stops answering ends the check, not the CI run.
+NODE_PATH=$MODULES/node_modules timeout 600 node tools/web/check-page.js "$ws" \
+    "http://127.0.0.1:$PORT/index.html" "$WEB" "$CALENDAR" || failed=1
 lap "browser"
 # PELMORA_WEB_SHOTS=DIR keeps both sides' pictures for a look.
 if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
@@ -144,7 +151,7 @@ if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
     cp "$WEB"/* "$PELMORA_WEB_SHOTS/web/" 2>/dev/null || true
     cp "$SIM"/out/* "$PELMORA_WEB_SHOTS/sim/"
 fi
-cat "$WEB/report.json" 2>/dev/null || true
+cat "$WEB/report.json" 2>/dev/null && echo || true
 [ "$failed" = 0 ] || { echo "ci-web: the page's play failed"; exit 1; }
 
 # --- what the browser showed against the simulator -----------------------------

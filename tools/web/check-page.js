@@ -17,7 +17,9 @@ async function openGame(browser) {
   await page.setViewport({width: 1000, height: 800});
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   page.on('console', (m) => console.log('page: ' + m.text()));
-  page.on('response', (r) => { if (r.status() >= 400) console.log(`page: ${r.status()} ${r.url()}`); });
+  page.on('response', (r) => {
+    if (r.status() >= 400) console.log(`page: ${r.status()} ${r.url()}`);
+  });
   const started = Date.now();
   const audio = process.env.PELMORA_AUDIO ? `&audio=${process.env.PELMORA_AUDIO}` : '';
   await page.goto(`${pageUrl}?time=${calendar}${audio}`, {waitUntil: 'load'});

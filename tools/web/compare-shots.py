@@ -89,7 +89,8 @@ delays = sorted(report.get("effectDelays", []))
 if delays:
     print(f"sound delay over {len(delays)} effects: median {delays[len(delays) // 2]:.1f} ms, "
           f"{delays[0]:.1f}-{delays[-1]:.1f} ms")
-print(f"processor share: title {report.get('cpuTitle', 0):.1%}, play {report.get('cpuPlay', 0):.1%}")
+print(f"processor share: title {report.get('cpuTitle', 0):.1%}, "
+      f"play {report.get('cpuPlay', 0):.1%}")
 
 for failure in failures:
     print("ci-web: " + failure)
