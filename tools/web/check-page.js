@@ -67,6 +67,18 @@ function passStats(passes) {
   return {count: sorted.length, median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1]};
 }
 
+// Another tab in front for a while; answers what the game's tab was meanwhile.
+async function hide(browser, page) {
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(800);
+  const seen = await page.evaluate(() => ({
+    hidden: document.hidden, audio: Module.pelmoraAudio && Module.pelmoraAudio.context.state}));
+  await page.bringToFront();
+  await other.close();
+  return seen;
+}
+
 async function main() {
   const browser = await puppeteer.connect({browserWSEndpoint: wsEndpoint});
   try {
@@ -100,6 +112,8 @@ async function main() {
     ({page, firstFrame, wall} = await openGame(browser));
     report.firstFrameMs.push(firstFrame);
     report.loadWallMs.push(wall);
+    // Hidden on the title: no pause waits there for the game to come.
+    await hide(browser, page);
     await sleep(400);
     await press(page, 'b');
     await press(page, 'b');
@@ -109,7 +123,9 @@ async function main() {
     await shot(page, 'play');
     await waitMusic(page, 'wood.ogg', 5000);
     await sleep(3500);  // the countdown
+    await shot(page, 'running');
     report.cpuPlay = await cpuShare(page, 4000);
+    await shot(page, 'running-later');  // the stack has risen
     await page.evaluate(() => { window.pelmora.passes = []; window.pelmora.effectDelays = []; });
     for (const key of ['ArrowLeft', 'b', 'ArrowUp', 'b', 'ArrowRight', 'ArrowRight', 'b',
                        'ArrowDown', 'b', 'Space', 'ArrowLeft', 'b']) {
@@ -117,13 +133,7 @@ async function main() {
     }
     await page.screenshot({path: path.join(outDir, 'browser.png')});  // the README's
     // Another tab in front hides the game's: the game pauses, the sound stops.
-    const other = await browser.newPage();
-    await other.bringToFront();
-    await sleep(800);
-    report.hidden = await page.evaluate(() => ({
-      hidden: document.hidden, audio: Module.pelmoraAudio && Module.pelmoraAudio.context.state}));
-    await page.bringToFront();
-    await other.close();
+    report.hidden = await hide(browser, page);
     await sleep(500);
     await shot(page, 'hidden-paused');
     await sleep(1500);

@@ -76,6 +76,8 @@ if not hidden.get("hidden") or hidden.get("audio") != "suspended":
     failures.append(f"a hidden tab does not silence the game: {hidden}")
 if shown.get("hidden") or shown.get("audio") != "running":
     failures.append(f"the tab shown again does not sound: {shown}")
+if not differing(load(web_dir, "running"), load(web_dir, "running-later")):
+    failures.append("the game stands still after its countdown (paused by a tab hidden earlier?)")
 if differing(load(web_dir, "hidden-paused"), load(web_dir, "hidden-paused-later")):
     failures.append("the game runs on after its tab was hidden")
 if "Thanks for playing" not in report.get("quitText", ""):
