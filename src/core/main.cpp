@@ -106,13 +106,13 @@ void setProcessorClock(volatile void* block, uint32_t settleMs) {
     }
 }
 
-int gameMain() {
+bool gameStart() {
     std::printf("Pelmora\n");
 
     int fd = platformOpenRegisters();
     if (fd < 0) {
         std::perror("/dev/mem: open failed");
-        return 0;
+        return false;
     }
     // Without the trace a failed mapping still shows the whole line.
     bool tracing = platformTracing();
@@ -128,12 +128,17 @@ int gameMain() {
         int error = errno;
         if (!tracing) std::fputs(call, stdout);
         std::printf("failed. errno = %d\n", error);
-        return 0;
+        return false;
     }
     if (tracing)
         std::printf("OK! (%X)\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)));
     std::fflush(stdout);
 
     setProcessorClock(block);
+    return true;
+}
+
+int gameMain() {
+    if (!gameStart()) return 0;
     mainLoop();
 }

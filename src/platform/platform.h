@@ -5,6 +5,7 @@
 //   handheld.cpp  the console itself ("/dev/GPIO", "/dev/mem", the launcher)
 //   desktop.cpp   a Linux desktop: keyboard and joystick, no hardware access
 //   sim.cpp       pelmora-sim and the tests: a scripted clock and button word
+//   web.cpp       a browser page: the desktop's keys, a canvas, Web Audio
 // The desktop and the simulator share standin.cpp's register block in
 // ordinary memory and its absent launcher.
 #ifndef PELMORA_PLATFORM_H

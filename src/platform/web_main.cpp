@@ -1,0 +1,22 @@
+// The browser's entry: the start as on every build, then one pass of the
+// main loop per frame the browser draws, since a page may not loop for ever.
+#include <emscripten.h>
+
+#include "core/main.h"
+#include "gfx/text.h"
+
+namespace {
+
+LoopStamps stamps;
+
+void pass() { mainLoopPass(stamps); }
+
+}  // namespace
+
+int main() {
+    // The page's keys are the desktop's: the pause screen names them.
+    useKeyboardTexts();
+    if (!gameStart()) return 0;
+    emscripten_set_main_loop(pass, 0, 1);
+    return 0;
+}
