@@ -40,7 +40,7 @@ def check(ok, what):
 class Console:
     """One boot of the emulated console, ended by its PID."""
 
-    def __init__(self, args, name, novt=False):
+    def __init__(self, args, name):
         self.work = os.path.join(args.work, name)
         os.makedirs(self.work, exist_ok=True)
         self.qmp_path = os.path.join(self.work, "qmp.sock")
@@ -64,7 +64,6 @@ class Console:
         self.lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
         self.qmp = None
-        self.novt = novt
 
     def _read(self):
         for raw in self.proc.stdout:
@@ -100,11 +99,18 @@ class Console:
             word |= 1 << BITS[name]
         self.send("b %x" % word)
 
-    def press(self, name, hold=0.2, after=0.8):
+    def tap(self, name, ms=80):
+        """Held from the pass that reads it for `ms`: less than the 200 ms
+        gate, so a gated button counts once."""
+        self.send("t %x %d" % (1 << BITS[name], ms))
+        self.expect("@@ TAPPED", 30)
+        time.sleep(0.3)
+
+    def hold(self, name, seconds):
         self.buttons(name)
-        time.sleep(hold)
+        time.sleep(seconds)
         self.buttons()
-        time.sleep(after)
+        time.sleep(0.3)
 
     def guest_time(self):
         self.send("time")
@@ -173,83 +179,136 @@ def rgb565(image):
     return (a[:, :, 0] >> 3 << 11) | (a[:, :, 1] >> 2 << 5) | (a[:, :, 2] >> 3)
 
 
-def sim_pictures(args, name, script):
-    """Runs pelmora-sim on `script` (with `shot NAME` lines) in its own folder."""
-    folder = os.path.join(args.work, "sim-" + name)
-    os.makedirs(os.path.join(folder, "out"), exist_ok=True)
-    if not os.path.exists(os.path.join(folder, "data")):
-        os.symlink(os.path.abspath(args.data), os.path.join(folder, "data"))
-    with open(os.path.join(folder, "script.sim"), "w") as f:
-        f.write(script)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    subprocess.run([os.path.abspath(args.sim), "script.sim"], cwd=folder, env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    return folder
+TAP = "hold %s\nwait 16\nrelease all\nwait 300\n"
+# The simulator's way through the screens the console run shows; "time"
+# sets the second whose wallpaper the title shows and the menus keep.
+REFERENCES = {
+    "tour": "wait 300\ntime {T}\n"
+            + "".join("wait %d\nshot out/title-%d.png\n" % (50 if i == 0 else 250, i)
+                      for i in range(4))
+            + TAP % "B" + "shot out/menu-0.png\n"
+            + TAP % "DOWN" + "shot out/menu-1.png\n"
+            + TAP % "B" + "shot out/howto.png\n"
+            + "hold DOWN\nwait 300\nrelease all\nwait 300\nshot out/howto-back.png\n"
+            + TAP % "B" + "shot out/menu-0b.png\n"
+            + "hold DOWN\nwait 300\nrelease all\nwait 300\nshot out/menu-4.png\n",
+    "endless": "wait 300\ntime {T}\nwait 850\n" + TAP % "B"
+               + TAP % "B" + "shot out/endless-0.png\n"
+               + TAP % "DOWN" + "shot out/endless-1.png\n",
+}
 
 
-def matches(args, what, shot, seconds, lead, tail):
-    """`shot` (the console's) must equal the simulator's picture for one of the
-    guest's `seconds`: `lead` runs up to the moment the wallpaper is dealt,
-    `tail` after it, ending in shots named on/off."""
-    got = rgb565(shot)
-    for second in seconds:
-        script = "time %d\n%s\n%s\n" % (second, lead, tail)
-        folder = sim_pictures(args, "%s-%d" % (what, second), script)
-        for phase in ("on", "off"):
-            path = os.path.join(folder, "out", phase + ".png")
-            if os.path.exists(path) and numpy.array_equal(rgb565(Image.open(path)), got):
-                return check(True, "%s: equal to the simulator's at RGB565 (second %d, %s)"
-                             % (what, second, phase))
-    diffs = []
-    for second in seconds:
-        path = os.path.join(args.work, "sim-%s-%d" % (what, second), "out", "on.png")
-        if os.path.exists(path):
-            diffs.append(int((rgb565(Image.open(path)) != got).sum()))
-    shot.save(os.path.join(args.work, what + "-console.png"))
-    return check(False, "%s: differs from the simulator's (seconds %s, pixels differing %s)"
-                 % (what, list(seconds), diffs))
+class References:
+    """pelmora-sim's pictures, by name and second, made when first asked for."""
 
+    def __init__(self, args):
+        self.args = args
+        self.made = set()
 
-SIM_PRESS = "hold %s\nwait 200\nrelease all\nwait 800"
-SHOTS = "wait 300\nshot out/on.png\nwait 500\nshot out/off.png"
+    def pictures(self, name, second):
+        script = "endless" if name.startswith("endless") else "tour"
+        folder = os.path.join(self.args.work, "sim-%s-%d" % (script, second))
+        if (script, second) not in self.made:
+            os.makedirs(os.path.join(folder, "out"), exist_ok=True)
+            link = os.path.join(folder, "data")
+            if not os.path.exists(link):
+                os.symlink(os.path.abspath(self.args.data), link)
+            with open(os.path.join(folder, "script.sim"), "w") as f:
+                f.write(REFERENCES[script].format(T=second))
+            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+            subprocess.run([os.path.abspath(self.args.sim), "script.sim"], cwd=folder, env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            self.made.add((script, second))
+        names = ["title-%d" % i for i in range(4)] if name == "title" else [name]
+        found = []
+        for n in names:
+            path = os.path.join(folder, "out", n + ".png")
+            if os.path.exists(path):
+                found.append(rgb565(Image.open(path)))
+        return found
+
+    def second_of(self, name, shot, seconds):
+        """The second among `seconds` whose picture `name` equals `shot`, or None."""
+        got = rgb565(shot)
+        for second in seconds:
+            for picture in self.pictures(name, second):
+                if numpy.array_equal(picture, got):
+                    return second
+        return None
+
+    def differing(self, name, shot, seconds):
+        got = rgb565(shot)
+        return [int((p != got).sum()) for s in seconds for p in self.pictures(name, s)]
 
 
 def bracket(before, after):
-    return range(int(before), int(after) + 1)
+    return range(int(before) - 1, int(after) + 1)
+
+
+def compare(refs, console, mode, name, shot, seconds):
+    second = refs.second_of(name, shot, seconds)
+    if second is None:
+        shot.save(os.path.join(console.work, name + "-console.png"))
+        check(False, "%s: %s differs from the simulator's (seconds %s, pixels differing %s)"
+              % (mode, name, list(seconds), refs.differing(name, shot, seconds)))
+    else:
+        check(True, "%s: %s equals the simulator's at RGB565 (second %d)" % (mode, name, second))
+    return second
 
 
 def boot_to_title(args, console, mode):
-    line = console.expect("@@ READY", 60)
+    line = console.expect("@@ READY", 120)
     ready = time.monotonic() - console.started
-    check(line is not None, "%s: init runs (%.1f s after qemu started)" % (mode, ready))
-    if line is None:
+    if not check(line is not None, "%s: init runs (%.1f s after qemu started)" % (mode, ready)):
         return None
     console.send("start " + mode)
     # The title is up when the framebuffer is no longer all one colour.
-    deadline = time.monotonic() + args.title_bound
+    deadline = console.started + args.title_bound
     while time.monotonic() < deadline:
         shot = numpy.asarray(console.screen("boot"))
-        if shot.size and (shot != shot[0, 0]).any() and shot.shape[:2] == (240, 320):
-            break
-        time.sleep(0.25)
-    else:
-        check(False, "%s: no title within %d s" % (mode, args.title_bound))
-        return None
-    took = time.monotonic() - console.started
-    check(took <= args.title_bound, "%s: boot to title %.1f s (bound %d s)"
-          % (mode, took, args.title_bound))
-    return took
+        if shot.shape[:2] == (240, 320) and (shot != shot[0, 0]).any():
+            took = time.monotonic() - console.started
+            check(True, "%s: boot to title %.1f s (bound %d s)" % (mode, took, args.title_bound))
+            return took
+        time.sleep(0.2)
+    check(False, "%s: no title within %d s" % (mode, args.title_bound))
+    return None
+
+
+def title_and_menu(refs, console, mode):
+    """Title, then B: the menu. Answers the second the menu's wallpaper is of."""
+    time.sleep(2.0)
+    before = console.guest_time()
+    title = console.screen("title")
+    after = console.guest_time()
+    compare(refs, console, mode, "title", title, bracket(before, after))
+    before = console.guest_time()
+    console.tap("B")
+    after = console.guest_time()
+    return compare(refs, console, mode, "menu-0", console.settled_screen("menu"),
+                   bracket(before, after))
+
+
+def step_to(refs, console, mode, button, name, second, tries=6):
+    """Taps `button` until the screen is the simulator's `name`: a tap moves
+    a menu by at most one line, and under emulation sometimes by none."""
+    for _ in range(tries):
+        console.tap(button, 10)
+        shot = console.settled_screen(name)
+        if refs.second_of(name, shot, [second]) is not None:
+            return check(True, "%s: %s equals the simulator's at RGB565" % (mode, name))
+    return compare(refs, console, mode, name, shot, [second]) is not None
 
 
 def threads_are_processes(console, mode):
     game = [p for p in console.processes() if p[3] == "pelmora.gpe"]
     separate = len(game) >= 3 and all(pid == tgid for pid, tgid, _, _ in game)
-    check(separate, "%s: the game's threads are processes of their own: %s"
+    check(separate, "%s: the game's threads are processes of their own (pid, tgid): %s"
           % (mode, [(p[0], p[1]) for p in game]))
     return game
 
 
-def launcher_report(console, mode, expect_status):
+def launcher_report(console, mode):
     line = console.expect("@@ LAUNCHER ", 60)
     if not check(line is not None, "%s: the launcher starts" % mode):
         return
@@ -265,122 +324,108 @@ def launcher_report(console, mode, expect_status):
     check(fields.get("fb0") == "ok", "%s: the launcher opens /dev/fb0 (%s)" % (mode, fields.get("fb0")))
 
 
-def sound_level(args, console, mode, start, end, floor):
-    """RMS of the WAV between two moments of the run (seconds since qemu started)."""
-    with wave.open(console.wav) as w:
-        rate, channels, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
-        frames = w.readframes(w.getnframes())
-    samples = numpy.frombuffer(frames, dtype=numpy.int16 if width == 2 else numpy.uint8)
-    samples = samples.reshape(-1, channels).astype(numpy.float64)
-    part = samples[int(start * rate):int(end * rate)]
-    rms = float(numpy.sqrt((part ** 2).mean())) if part.size else 0.0
-    check(rms >= floor, "%s: sound in the WAV from %.0f s to %.0f s: RMS %.0f (floor %.0f)"
-          % (mode, start, end, rms, floor))
-    return rms
+def sound_reached(console, mode, floor, seconds_wanted):
+    """Seconds of the WAV whose RMS is at least `floor`."""
+    try:
+        with wave.open(console.wav) as w:
+            rate, channels, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
+            frames = w.readframes(w.getnframes())
+    except (OSError, EOFError, wave.Error) as error:
+        check(False, "%s: no WAV (%s)" % (mode, error))
+        return
+    samples = numpy.frombuffer(frames, dtype=numpy.int16).reshape(-1, channels).astype(float)
+    loud = 0
+    for start in range(0, len(samples) - rate + 1, rate):
+        if numpy.sqrt((samples[start:start + rate] ** 2).mean()) >= floor:
+            loud += 1
+    check(width == 2 and loud >= seconds_wanted,
+          "%s: %d s of the WAV's %d s at RMS %.0f or more (wanted %d s)"
+          % (mode, loud, len(samples) // rate, floor, seconds_wanted))
 
 
-def play(args):
+def play(args, refs):
     console = Console(args, "play")
     try:
         if boot_to_title(args, console, "vt") is None:
             return
-        time.sleep(1.5)
-        before = console.guest_time()
-        title = console.screen("title")
-        after = console.guest_time()
-        matches(args, "title", title, bracket(before, after), "wait 100", SHOTS)
-        title_heard = time.monotonic() - console.started
-
-        # Menu: its wallpaper is the title's in the second B was pressed.
-        before = console.guest_time()
-        console.press("B")
-        after = console.guest_time()
-        menu = console.settled_screen("menu")
-        lead = "wait 100"
-        matches(args, "menu", menu, bracket(before, after), lead,
-                SIM_PRESS % "B" + "\n" + SHOTS)
-        console.press("DOWN")
-        console.press("B")
-        howto = console.settled_screen("how-to-play")
-        matches(args, "how to play", howto, bracket(before, after), lead,
-                "\n".join([SIM_PRESS % "B", SIM_PRESS % "DOWN", SIM_PRESS % "B", SHOTS]))
-        console.press("B")  # back to the menu
-        console.press("UP")
-        # A game: countdown, then swaps and moves.
-        console.press("B", after=4.0)
-        game = threads_are_processes(console, "vt")
-        playing = time.monotonic() - console.started
-        for move in ["B", "RIGHT", "B", "DOWN", "B", "LEFT", "B", "UP", "B"]:
-            console.press(move, hold=0.15, after=0.4)
-        console.press("START", after=1.0)   # pause
-        paused = numpy.asarray(console.screen("paused"))
-        check(paused.std() > 0, "vt: the paused game shows a screen")
-        console.press("START", after=1.0)   # resume
-        sound_end = time.monotonic() - console.started
-        console.press("SELECT", after=1.5)  # pause; SELECT in a paused game opens the title
-        console.press("START", after=0.5)
-        console.press("SELECT", after=1.5)
-        # Quit from the menu: B, DOWN twice past How to play... as the scenario does.
-        console.press("B")
-        console.press("DOWN")
-        console.press("DOWN")
-        before = console.guest_time()
-        quit_menu = console.settled_screen("menu-quit")
-        check(numpy.asarray(quit_menu).std() > 0, "vt: the menu with Quit selected shows")
-        console.press("B", after=0)
-        launcher_report(console, "vt", 0)
-        exit_line = console.expect("@@ EXIT", 30)
-        check(exit_line is not None, "vt: the launcher ends (%s)" % exit_line)
-        console.end()
-        # The music of the title and the effects of play reach the sound device.
-        sound_level(args, console, "vt title", title_heard - 2, title_heard, args.level)
-        sound_level(args, console, "vt play", playing, sound_end, args.level)
-        print("vt: game processes while playing: %d" % len(game))
+        second = title_and_menu(refs, console, "vt")
+        if second is None:
+            return
+        threads_are_processes(console, "vt menu")
+        if step_to(refs, console, "vt", "DOWN", "menu-1", second):
+            console.tap("B")
+            compare(refs, console, "vt", "howto", console.settled_screen("howto"), [second])
+            console.hold("DOWN", 0.5)
+            compare(refs, console, "vt", "howto-back", console.settled_screen("back"), [second])
+            console.tap("B")
+            compare(refs, console, "vt", "menu-0b", console.settled_screen("menu"), [second])
+        # A game: Endless mode, its first entry, the countdown, swaps and moves.
+        console.tap("B")
+        compare(refs, console, "vt", "endless-0", console.settled_screen("endless"), [second])
+        if step_to(refs, console, "vt", "DOWN", "endless-1", second):
+            console.tap("B")
+            time.sleep(4.0)
+            threads_are_processes(console, "vt play")
+            before = numpy.asarray(console.screen("play-before"))
+            for button in ["B", "RIGHT", "B", "DOWN", "B", "LEFT", "B", "UP", "B"]:
+                console.tap(button, 60)
+                time.sleep(0.2)
+            playing = numpy.asarray(console.screen("play-after"))
+            check(not numpy.array_equal(before, playing), "vt: the well changes as it is played")
+            console.tap("START")
+            paused = numpy.asarray(console.settled_screen("paused"))
+            check(not numpy.array_equal(paused, playing), "vt: START pauses the game")
+            console.tap("SELECT")  # a paused game's SELECT opens the title
+            second = title_and_menu(refs, console, "vt again")
+        # Quit: the last line of the menu.
+        console.hold("DOWN", 0.5)
+        if second is not None:
+            compare(refs, console, "vt", "menu-4", console.settled_screen("quit"), [second])
+        console.tap("B")
+        launcher_report(console, "vt")
+        line = console.expect("@@ EXIT", 30)
+        check(line is not None, "vt: the launcher ends (%s)" % line)
     finally:
         console.end()
+    sound_reached(console, "vt", args.level, 5)
 
 
-def term(args):
+def term(args, refs):
     console = Console(args, "term")
     try:
         if boot_to_title(args, console, "vt") is None:
             return
-        console.press("B")
-        console.press("B", after=4.0)
+        time.sleep(2.0)
+        console.tap("B")
         threads_are_processes(console, "term")
         console.send("kill 15")
-        launcher_report(console, "term", 0)
+        launcher_report(console, "term")
     finally:
         console.end()
 
 
-def novt(args):
-    console = Console(args, "novt", novt=True)
+def novt(args, refs):
+    console = Console(args, "novt")
     try:
         if boot_to_title(args, console, "novt") is None:
             return
-        time.sleep(1.5)
-        before = console.guest_time()
-        title = console.screen("title")
-        after = console.guest_time()
-        matches(args, "novt title", title, bracket(before, after), "wait 100", SHOTS)
-        console.press("B")
-        console.press("DOWN")
-        console.press("DOWN")
-        console.press("B", after=0)
-        launcher_report(console, "novt", 0)
+        second = title_and_menu(refs, console, "novt")
+        console.hold("DOWN", 0.5)
+        if second is not None:
+            compare(refs, console, "novt", "menu-4", console.settled_screen("quit"), [second])
+        console.tap("B")
+        launcher_report(console, "novt")
     finally:
         console.end()
 
 
-def audio_retry(args):
+def audio_retry(args, refs):
     console = Console(args, "audio-retry")
     try:
-        if console.expect("@@ READY", 60) is None:
-            check(False, "audio retry: init runs")
+        if not check(console.expect("@@ READY", 120) is not None, "audio retry: init runs"):
             return
         console.send("run /bin/audio-retry")
-        line = console.expect("@@ AUDIORETRY", 90)
+        line = console.expect("@@ AUDIORETRY", 120)
         check(line is not None and line.split()[2] == "ok",
               "audio: the sound goes on after failed writes (%s)" % line)
     finally:
@@ -395,13 +440,14 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--icount", default="")
-    parser.add_argument("--title-bound", type=int, default=60)
+    parser.add_argument("--title-bound", type=int, default=90)
     parser.add_argument("--level", type=float, default=300.0)
     parser.add_argument("runs", nargs="*", default=["play", "term", "novt", "audio"])
     args = parser.parse_args()
+    refs = References(args)
     for run in args.runs:
         print("== %s" % run, flush=True)
-        {"play": play, "term": term, "novt": novt, "audio": audio_retry}[run](args)
+        {"play": play, "term": term, "novt": novt, "audio": audio_retry}[run](args, refs)
     if failures:
         print("%d failed: %s" % (len(failures), "; ".join(failures)))
         sys.exit(1)

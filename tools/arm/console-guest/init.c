@@ -2,8 +2,8 @@
  * launcher, driven line by line from the serial port by the host's test.
  * Built for the console's C library (old ABI, ARMv4T), as the game is.
  *
- * Commands (one a line):  start vt|novt   b HEXWORD   ps   time   kill SIG
- *                         run PATH   trace
+ * Commands (one a line):  start vt|novt   b HEXWORD   t HEXWORD MS (a tap)
+ *                         ps   time   kill SIG   run PATH   trace
  * Replies start with "@@ " so they stand apart from the game's own output. */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -148,6 +149,20 @@ static void command(char *line) {
     if (!strcmp(line, "b") && arg) {
         uint32_t word = (uint32_t)strtoul(arg, NULL, 16);
         if (write(gpio, &word, sizeof word) != (ssize_t)sizeof word) say("GPIO write failed");
+    } else if (!strcmp(line, "t") && arg) {
+        /* A tap: held from the pass that reads it until MS later. */
+        char *rest;
+        uint32_t word = (uint32_t)strtoul(arg, &rest, 16), none = 0;
+        long ms = strtol(rest, NULL, 10);
+        int pending = 0, waited = 0;
+        (void)!write(gpio, &word, sizeof word);
+        while (ioctl(gpio, FIONREAD, &pending) == 0 && pending > 0 && waited < 5000) {
+            usleep(2000);
+            waited += 2;
+        }
+        usleep((useconds_t)ms * 1000);
+        (void)!write(gpio, &none, sizeof none);
+        say("TAPPED %d", waited);
     } else if (!strcmp(line, "start") && arg) {
         if (!strcmp(arg, "novt")) removeTerminals();
         game = startProgram("/mnt/sd/pelmora", "./pelmora.gpe");
