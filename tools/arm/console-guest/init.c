@@ -22,6 +22,7 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #ifndef __WALL
@@ -48,6 +49,12 @@ static void say(const char *format, ...) {
     line[n++] = '\n';
     (void)!write(1, "@@ ", 3);
     (void)!write(1, line, n);
+}
+
+static void sleepMs(long ms) {
+    struct timespec span = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&span, &span) != 0 && errno == EINTR) {
+    }
 }
 
 static void readSmall(const char *path, char *buffer, size_t size) {
@@ -157,10 +164,10 @@ static void command(char *line) {
         int pending = 0, waited = 0;
         (void)!write(gpio, &word, sizeof word);
         while (ioctl(gpio, FIONREAD, &pending) == 0 && pending > 0 && waited < 5000) {
-            usleep(2000);
+            sleepMs(2);
             waited += 2;
         }
-        usleep((useconds_t)ms * 1000);
+        sleepMs(ms);
         (void)!write(gpio, &none, sizeof none);
         say("TAPPED %d", waited);
     } else if (!strcmp(line, "start") && arg) {
