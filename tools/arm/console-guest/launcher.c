@@ -27,7 +27,7 @@ static const char *tryOpen(const char *path, int flags) {
 
 int main(int argc, char **argv) {
     (void)argc;
-    char cwd[256] = "?", fds[256] = "", others[512] = "";
+    char cwd[256] = "?", fds[512] = "", others[512] = "";
     if (!getcwd(cwd, sizeof cwd)) strcpy(cwd, "?");
 
     DIR *dir = opendir("/proc/self/fd");
