@@ -220,6 +220,9 @@ int main(void) {
     for (;;) {
         int status;
         pid_t gone;
+        /* What a program wrote before it ended is passed on before its end. */
+        struct pollfd drain = {output[0], POLLIN, 0};
+        while (output[0] >= 0 && poll(&drain, 1, 0) > 0 && (drain.revents & POLLIN)) passOutput();
         while ((gone = waitpid(-1, &status, WNOHANG | __WALL)) > 0)
             say("EXIT %d %d", (int)gone, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         struct pollfd in[2] = {{0, POLLIN, 0}, {output[0], POLLIN, 0}};
