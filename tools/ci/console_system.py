@@ -5,12 +5,15 @@ FIFO from the serial port, its screens taken by QMP and compared with
 pelmora-sim's, its sound taken as a WAV.
 
     console_system.py --kernel DIR --root ROOT.cpio.gz --sim build/pelmora-sim
-                      --data data --work DIR
+                      --data data --work DIR [--level RMS] [RUN...]
 
-Runs: "play" (title, menu, How to play, a game with swaps, pause, Quit to the
-launcher), "term" (SIGTERM while playing), "novt" (no virtual terminal), and
-the audio write-error check. Prints one line per finding; exits 1 on any
-failure."""
+Runs: "play" (title, menu, How to play, a game with swaps, pause, SELECT to
+the title, Quit to the launcher), "term" (SIGTERM at the menu), "novt" (no
+virtual terminal at all), "audio" (writes to /dev/dsp made to fail). Prints
+one line per check; exits 1 if any failed.
+
+Boot to title was 3.1-5.9 s with two loaded cores (the title shows 1-4 s
+after init starts); the bound is five times the worst of those."""
 import argparse
 import json
 import os
@@ -440,7 +443,7 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--icount", default="")
-    parser.add_argument("--title-bound", type=int, default=90)
+    parser.add_argument("--title-bound", type=int, default=30)
     parser.add_argument("--level", type=float, default=300.0)
     parser.add_argument("runs", nargs="*", default=["play", "term", "novt", "audio"])
     args = parser.parse_args()
