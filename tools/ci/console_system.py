@@ -292,11 +292,16 @@ def title_and_menu(refs, console, mode):
                    bracket(before, after))
 
 
-def step_to(refs, console, mode, button, name, second, tries=6):
-    """Taps `button` until the screen is the simulator's `name`: a tap moves
-    a menu by at most one line, and under emulation sometimes by none."""
+def step_to(refs, console, mode, button, name, second, tries=6, hold=None):
+    """Taps `button` (or holds it `hold` seconds) until the screen is the
+    simulator's `name`: a tap moves a menu by at most one line, and under
+    emulation sometimes by none; a hold runs to the menu's end unless the
+    guest falls behind."""
     for _ in range(tries):
-        console.tap(button, 10)
+        if hold:
+            console.hold(button, hold)
+        else:
+            console.tap(button, 10)
         shot = console.settled_screen(name)
         if refs.second_of(name, shot, [second]) is not None:
             return check(True, "%s: %s equals the simulator's at RGB565" % (mode, name))
@@ -358,8 +363,7 @@ def play(args, refs):
         if step_to(refs, console, "vt", "DOWN", "menu-1", second):
             console.tap("B")
             compare(refs, console, "vt", "howto", console.settled_screen("howto"), [second])
-            console.hold("DOWN", 0.5)
-            compare(refs, console, "vt", "howto-back", console.settled_screen("back"), [second])
+            step_to(refs, console, "vt", "DOWN", "howto-back", second, tries=3, hold=0.5)
             console.tap("B")
             compare(refs, console, "vt", "menu-0b", console.settled_screen("menu"), [second])
         # A game: Endless mode, its first entry, the countdown, swaps and moves.
@@ -381,9 +385,10 @@ def play(args, refs):
             console.tap("SELECT")  # a paused game's SELECT opens the title
             second = title_and_menu(refs, console, "vt again")
         # Quit: the last line of the menu.
-        console.hold("DOWN", 0.5)
-        if second is not None:
-            compare(refs, console, "vt", "menu-4", console.settled_screen("quit"), [second])
+        if second is None:
+            console.hold("DOWN", 1.0)
+        else:
+            step_to(refs, console, "vt", "DOWN", "menu-4", second, tries=3, hold=0.5)
         console.tap("B")
         launcher_report(console, "vt")
         line = console.expect("@@ EXIT", 30)
@@ -413,9 +418,10 @@ def novt(args, refs):
         if boot_to_title(args, console, "novt") is None:
             return
         second = title_and_menu(refs, console, "novt")
-        console.hold("DOWN", 0.5)
-        if second is not None:
-            compare(refs, console, "novt", "menu-4", console.settled_screen("quit"), [second])
+        if second is None:
+            console.hold("DOWN", 1.0)
+        else:
+            step_to(refs, console, "novt", "DOWN", "menu-4", second, tries=3, hold=0.5)
         console.tap("B")
         launcher_report(console, "novt")
     finally:
