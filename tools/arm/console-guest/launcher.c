@@ -18,11 +18,17 @@ static void readSmall(const char *path, char *buffer, size_t size) {
     buffer[n > 0 ? n : 0] = '\0';
 }
 
-static const char *tryOpen(const char *path, int flags) {
+/* "ok" or the error, one word, so the report stays NAME=VALUE pairs. */
+static const char *tryOpen(const char *path, int flags, char *answer, size_t size) {
     int fd = open(path, flags | O_CLOEXEC);
-    if (fd < 0) return strerror(errno);
-    close(fd);
-    return "ok";
+    if (fd >= 0) {
+        close(fd);
+        return "ok";
+    }
+    snprintf(answer, size, "%s", strerror(errno));
+    for (char *c = answer; *c; ++c)
+        if (*c == ' ') *c = '_';
+    return answer;
 }
 
 int main(int argc, char **argv) {
@@ -57,8 +63,9 @@ int main(int argc, char **argv) {
     if (dir) closedir(dir);
 
     /* Non-blocking: a busy sound device would otherwise wait for its holder. */
-    const char *dsp = tryOpen("/dev/dsp", O_WRONLY | O_NONBLOCK);
-    const char *fb = tryOpen("/dev/fb0", O_RDWR);
+    char dspError[64], fbError[64];
+    const char *dsp = tryOpen("/dev/dsp", O_WRONLY | O_NONBLOCK, dspError, sizeof dspError);
+    const char *fb = tryOpen("/dev/fb0", O_RDWR, fbError, sizeof fbError);
     printf("@@ LAUNCHER argv0=%s cwd=%s fds=%s others=%s dsp=%s fb0=%s\n", argv[0], cwd, fds,
            others[0] ? others : "none", dsp, fb);
     fflush(stdout);
