@@ -26,7 +26,9 @@ def main():
                 entry(out, rel, stat.S_IFDIR | 0o755)
             for name in sorted(files):
                 path = os.path.join(top, name)
-                mode = os.stat(path).st_mode
+                mode = os.lstat(path).st_mode
+                if not stat.S_ISREG(mode):
+                    continue  # device nodes are made here, never read
                 with open(path, "rb") as f:
                     data = f.read()
                 perm = 0o755 if mode & 0o111 else 0o644
