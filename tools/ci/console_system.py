@@ -12,8 +12,8 @@ the title, Quit to the launcher), "term" (SIGTERM at the menu), "novt" (no
 virtual terminal at all), "audio" (writes to /dev/dsp made to fail). Prints
 one line per check; exits 1 if any failed.
 
-Boot to title was 3.1-5.9 s with two loaded cores (the title shows 1-4 s
-after init starts); the bound is five times the worst of those."""
+Boot to title was 2.2-9.8 s over 18 boots on two cores shared with other
+builds; the bound is three times the worst of those."""
 import argparse
 import json
 import os
