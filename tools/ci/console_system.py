@@ -12,8 +12,8 @@ the title, Quit to the launcher), "term" (SIGTERM at the menu), "novt" (no
 virtual terminal at all), "audio" (writes to /dev/dsp made to fail). Prints
 one line per check; exits 1 if any failed.
 
-Boot to title was 2.2-9.8 s over 18 boots on two cores shared with other
-builds; the bound is three times the worst of those."""
+Boot to title was 2.2-11.6 s over 21 boots on two cores shared with other
+builds; the bound is about four times the worst of those."""
 import argparse
 import json
 import os
@@ -285,11 +285,16 @@ def title_and_menu(refs, console, mode):
     title = console.screen("title")
     after = console.guest_time()
     compare(refs, console, mode, "title", title, bracket(before, after))
-    before = console.guest_time()
-    console.tap("B")
-    after = console.guest_time()
-    return compare(refs, console, mode, "menu-0", console.settled_screen("menu"),
-                   bracket(before, after))
+    # A tap the guest was too slow to see leaves the title: tap again.
+    for _ in range(3):
+        before = console.guest_time()
+        console.tap("B")
+        after = console.guest_time()
+        menu = console.settled_screen("menu")
+        second = refs.second_of("menu-0", menu, bracket(before, after))
+        if second is not None or refs.second_of("title", menu, bracket(before, after)) is None:
+            break
+    return compare(refs, console, mode, "menu-0", menu, bracket(before, after))
 
 
 def step_to(refs, console, mode, button, name, second, tries=6, hold=None):
@@ -449,7 +454,7 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--icount", default="")
-    parser.add_argument("--title-bound", type=int, default=30)
+    parser.add_argument("--title-bound", type=int, default=45)
     parser.add_argument("--level", type=float, default=300.0)
     parser.add_argument("runs", nargs="*", default=["play", "term", "novt", "audio"])
     args = parser.parse_args()
