@@ -59,7 +59,10 @@ waited=0
 while [ "$waited" -lt 1000 ] && kill -0 "$pid" 2>/dev/null; do
     sleep 0.1
     waited=$((waited + 1))
-    reads=$(grep -c -m 50 "$button_read" "$log" || true)
+    # Under load qemu may not have made its log yet: that is no reads, not
+    # a reason to stop waiting.
+    reads=$(grep -c -m 50 "$button_read" "$log" 2>/dev/null || true)
+    reads=${reads:-0}
     [ "$reads" -lt 50 ] || break
 done
 kill -KILL $(ps -o pid= --ppid "$pid") 2>/dev/null || true

@@ -17,6 +17,9 @@
 #include "platform/handheld.h"
 #include "platform/platform.h"
 
+// LinuxThreads' own call; glibc's threads end at exec and it has none.
+extern "C" void pthread_kill_other_threads_np() noexcept __attribute__((weak));
+
 namespace {
 
 volatile std::sig_atomic_t quitRequested = 0;
@@ -90,6 +93,10 @@ volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physica
 
 void platformStartLauncher() {
     keepDescriptorsFromLauncher();
+    // Under LinuxThreads each thread is a process that exec would leave
+    // running, holding the sound device and the game's memory under the
+    // launcher. Ending them is no teardown: nothing else is shut down.
+    if (pthread_kill_other_threads_np) pthread_kill_other_threads_np();
     (void)chdir(handheldPaths.launcherDir);
     execl(handheldPaths.launcher, handheldPaths.launcher, static_cast<char*>(nullptr));
 }

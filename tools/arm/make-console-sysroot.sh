@@ -56,7 +56,7 @@ CXX_INC=$(cd "$(dirname "$(command -v $TRIPLET-g++)")/../$TRIPLET/include/c++/12
 key() {
     {
         cat "${BASH_SOURCE[0]}"
-        find "$PATCHES" -type f | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
+        find "$PATCHES" -type f -not -path "$PATCHES/kernel/*" | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
         (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
         dpkg-query -W -f='${Package} ${Version}\n' "${HOST_PKGS[@]}" | grep -v '^qemu-user\|^file\|^cmake\|^pkgconf'
     } | sha256sum | cut -c1-16
@@ -287,6 +287,11 @@ log "Tremor done"
 
 d=$(unpack SDL-1.2.16-dev)
 licence "$d" SDL-1.2.16-dev COPYING
+# The console has no mouse and may have no terminal; a failed sound write
+# costs a buffer, not the sound.
+for p in "$PATCHES"/sdl/*.patch; do
+    patch -d "$d" -p0 -s --no-backup-if-mismatch < "$p"
+done
 build_autoconf "$d" SDL \
     --disable-video-x11 --disable-video-directfb --disable-video-dga --disable-video-opengl \
     --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \

@@ -63,6 +63,10 @@ if [ -n "$newer" ]; then
 fi
 swi=$(echo "$code" | grep -E '\s(swi|svc)\s' | grep -vE '\s(swi|svc)\s+0x009[0-9a-f]{5}\b' | head -n 5) || true
 if [ -n "$swi" ]; then echo "ci-console: system calls not in the old ABI:"; echo "$swi"; exit 1; fi
+# Quit must end LinuxThreads' other threads before the launcher starts; a
+# weak reference that found nothing would quietly leave them running.
+arm-linux-gnueabi-nm "$BUILD/pelmora-handheld" | grep -q ' [TW] pthread_kill_other_threads_np$' ||
+    { echo "ci-console: pthread_kill_other_threads_np is not linked into pelmora.gpe"; exit 1; }
 echo "pelmora.gpe: $(wc -c < "$GPE") bytes, ELF flags $flags, $arch, static"
 echo "$PACKAGE: $(wc -c < "$PACKAGE") bytes"
 lap "package"

@@ -1,0 +1,73 @@
+/* Stands in for the console's launcher: says what it was handed by the
+ * game's hand-over, and whether the devices the real one uses are free. */
+#define _GNU_SOURCE
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static void readSmall(const char *path, char *buffer, size_t size) {
+    buffer[0] = '\0';
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ssize_t n = read(fd, buffer, size - 1);
+    close(fd);
+    buffer[n > 0 ? n : 0] = '\0';
+}
+
+/* "ok" or the error, one word, so the report stays NAME=VALUE pairs. */
+static const char *tryOpen(const char *path, int flags, char *answer, size_t size) {
+    int fd = open(path, flags | O_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+        return "ok";
+    }
+    snprintf(answer, size, "%s", strerror(errno));
+    for (char *c = answer; *c; ++c)
+        if (*c == ' ') *c = '_';
+    return answer;
+}
+
+int main(int argc, char **argv) {
+    (void)argc;
+    char cwd[256] = "?", fds[512] = "", others[512] = "";
+    if (!getcwd(cwd, sizeof cwd)) strcpy(cwd, "?");
+
+    DIR *dir = opendir("/proc/self/fd");
+    struct dirent *entry;
+    while (dir && (entry = readdir(dir))) {
+        if (entry->d_name[0] == '.' || atoi(entry->d_name) == dirfd(dir)) continue;
+        size_t used = strlen(fds);
+        snprintf(fds + used, sizeof fds - used, "%s%s", used ? "," : "", entry->d_name);
+    }
+    if (dir) closedir(dir);
+
+    /* Any process but init and this one; kernel threads have no command line. */
+    dir = opendir("/proc");
+    while (dir && (entry = readdir(dir))) {
+        long pid = strtol(entry->d_name, NULL, 10);
+        if (pid <= 1 || pid == getpid()) continue;
+        char path[64], cmdline[64], status[256], name[32] = "?";
+        snprintf(path, sizeof path, "/proc/%ld/cmdline", pid);
+        readSmall(path, cmdline, sizeof cmdline);
+        if (!cmdline[0]) continue;
+        snprintf(path, sizeof path, "/proc/%ld/status", pid);
+        readSmall(path, status, sizeof status);
+        sscanf(status, "Name:\t%31s", name);
+        size_t used = strlen(others);
+        snprintf(others + used, sizeof others - used, "%s%ld:%s", used ? "," : "", pid, name);
+    }
+    if (dir) closedir(dir);
+
+    /* Non-blocking: a busy sound device would otherwise wait for its holder. */
+    char dspError[64], fbError[64];
+    const char *dsp = tryOpen("/dev/dsp", O_WRONLY | O_NONBLOCK, dspError, sizeof dspError);
+    const char *fb = tryOpen("/dev/fb0", O_RDWR, fbError, sizeof fbError);
+    printf("@@ LAUNCHER argv0=%s cwd=%s fds=%s others=%s dsp=%s fb0=%s\n", argv[0], cwd, fds,
+           others[0] ? others : "none", dsp, fb);
+    fflush(stdout);
+    return 0;
+}
