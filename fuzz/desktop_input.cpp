@@ -176,8 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         switch (what) {
-        case 8:
-        case 9: {
+        case 8: {
             // A pass of the main loop reads the word.
             uint32_t word = input.word(clock);
             if (model.padResting() && model.padDirty) model.padWordAtRest = true;
@@ -189,15 +188,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 bool holder = model.keyHolds(n) || model.padDirty;
                 if (on && !holder && !model.unseen[n]) broken("a key sticks after its release", n, step);
             }
-            if (what == 9) {
-                // That pass ran a logic frame.
-                input.logicFrameDone();
-                for (int n = 0; n < WORD_BITS; ++n)
-                    if (model.shown[n]) model.unseen[n] = false, model.shown[n] = false;
-                if (model.padWordAtRest) model.padDirty = model.padWordAtRest = false;
-            }
             break;
         }
+        case 9:
+            // A logic frame ran on the last word read; events may have come
+            // in between, as the game's own poll pumps them.
+            input.logicFrameDone();
+            for (int n = 0; n < WORD_BITS; ++n)
+                if (model.shown[n]) model.unseen[n] = false, model.shown[n] = false;
+            if (model.padWordAtRest) model.padDirty = model.padWordAtRest = false;
+            break;
         case 10: {
             int key = input.takeWindowKey();
             if (key < WINDOW_KEY_NONE || key > WINDOW_KEY_FULL_SCREEN)
