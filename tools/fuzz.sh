@@ -50,7 +50,9 @@ findings=$PWD/build-fuzz/findings
 mkdir -p "$findings"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export ASAN_OPTIONS=detect_leaks=1
+# A small quarantine: the 256 MB limit is for what the game's path holds,
+# not for freed blocks the sanitizer keeps back.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16
 summary=""
 failed=0
 for target in $targets; do
