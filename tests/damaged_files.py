@@ -311,6 +311,30 @@ def ogg_comment_of(size):
     return make
 
 
+def ogg_first_length(length):
+    """The first codeword of the first codebook (unordered, every entry
+    used, as in the game's music) given another length, checksum renewed:
+    its Huffman tree overfilled, or left part empty."""
+    def make(data):
+        data = bytearray(data)
+        setup = data.find(b"\x05vorbis")
+        at = 8 * setup + 64  # the codebook after type, "vorbis" and the count
+        bits = int.from_bytes(data[setup:setup + 20], "little")
+        field = lambda offset, count: (bits >> (at - 8 * setup + offset)) & ((1 << count) - 1)
+        if field(0, 24) != 0x564342 or field(64, 2) != 0:
+            raise ValueError("the first codebook is not unordered and full")
+        bit = at + 66
+        value = int.from_bytes(data[bit // 8:bit // 8 + 2], "little")
+        value = value & ~(31 << bit % 8) | (length - 1) << bit % 8
+        data[bit // 8:bit // 8 + 2] = value.to_bytes(2, "little")
+        for page, header, body in ogg_pages(data):
+            if page <= bit // 8 < page + header + body:
+                struct.pack_into("<I", data, page + 22, 0)
+                struct.pack_into("<I", data, page + 22, ogg_crc(data[page:page + header + body]))
+        return bytes(data)
+    return make
+
+
 def png(width, height):
     """A valid greyscale image of zeros, compressed row by row."""
     def chunk(tag, body):
@@ -436,6 +460,8 @@ CRAFTED = [
     ("music/title.ogg", "codebooks of millions of entries", rewritten(ogg_codebook_bomb),
      MISSING),
     ("music/menu.ogg", "a comment of 2 MB", rewritten(ogg_comment_of(2 << 20)), MISSING),
+    ("music/title.ogg", "a codebook's tree overfilled", rewritten(ogg_first_length(1)), MISSING),
+    ("music/title.ogg", "a codebook's tree part empty", rewritten(ogg_first_length(8)), MISSING),
     ("music/menu.ogg", "a FIFO", replaced_by("fifo"), MISSING),
     ("music/gameover.ogg", "headers repaged, a comment of 100 kB",
      rewritten(ogg_comment_of(100_000)), PLAYS),
