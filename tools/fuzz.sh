@@ -49,7 +49,9 @@ trap 'rm -rf "$work"' EXIT
 findings=$PWD/build-fuzz/findings
 mkdir -p "$findings"
 
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Every report ends the run, but for the libraries' own that fuzz/ubsan.supp
+# names with its reason.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$PWD/fuzz/ubsan.supp
 # A small quarantine: the 256 MB limit is for what the game's path holds,
 # not for freed blocks the sanitizer keeps back.
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16
