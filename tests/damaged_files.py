@@ -349,6 +349,11 @@ def png(width, height):
             + chunk(b"IDAT", b"".join(packed)) + chunk(b"IEND", b""))
 
 
+def png_text_past_end(data):
+    """A text chunk after the header that says it runs on past the file's end."""
+    return data[:33] + struct.pack(">I", len(data) + 4096) + b"tEXtComment\0" + data[33:]
+
+
 def png_side(width, height):
     """The real image's header, stating another size."""
     def make(data):
@@ -472,6 +477,7 @@ CRAFTED = [
     ("images/backgrounds/wood.png", "1025 x 1", written(png(1025, 1)), MISSING),
     ("images/blue.png", "no width", rewritten(png_side(0, 16)), MISSING),
     ("images/countdown.png", "no height", rewritten(png_side(48, 0)), MISSING),
+    ("images/cursor.png", "a text chunk past the end", rewritten(png_text_past_end), MISSING),
     ("images/gold.png", "a FIFO", replaced_by("fifo"), MISSING),
     ("images/spikes.png", "a directory", replaced_by("directory"), MISSING),
     ("images/black.png", "a device", replaced_by("device"), MISSING),

@@ -79,6 +79,23 @@ uint32_t be32(const unsigned char* p) {
 int32_t sbe16(const unsigned char* p) { return static_cast<int16_t>(be16(p)); }
 
 // ---- PNG: the first chunk must be IHDR, and it sizes the decoded image.
+// SDL_image reads every chunk up to IEND and takes no notice of a read
+// that finds the file's end: libpng then reads whatever its buffer held,
+// and Debian's pair spun on such a file for ever. So every chunk up to
+// IEND must be inside the file.
+
+const uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;  // PNG's own limit
+
+bool pngChunksWhole(const File& file) {
+    for (uint64_t at = 8;;) {
+        unsigned char head[8];
+        if (!file.read(at, head, sizeof head)) return false;
+        uint32_t length = be32(head);
+        if (length > MAX_CHUNK_LENGTH || 12 + uint64_t(length) > file.size() - at) return false;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+        at += 12 + uint64_t(length);
+    }
+}
 
 bool pngUsable(const File& file) {
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -88,7 +105,8 @@ bool pngUsable(const File& file) {
         std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
     uint32_t width = be32(head + 16), height = be32(head + 20);
-    return width >= 1 && width <= MAX_IMAGE_SIDE && height >= 1 && height <= MAX_IMAGE_SIDE;
+    return width >= 1 && width <= MAX_IMAGE_SIDE && height >= 1 && height <= MAX_IMAGE_SIDE &&
+           pngChunksWhole(file);
 }
 
 // ---- WAV: SDL 1.2 reads chunks in order, skipping "fact" and "LIST" before
