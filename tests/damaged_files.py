@@ -335,6 +335,25 @@ def ogg_first_length(length):
     return make
 
 
+def ogg_setup_byte(offset, old, new):
+    """One byte of the setup header changed, checksum renewed. The fuzzer's
+    find: in title.ogg, byte 2767 turned from 0x52 to 0x42 gives a later
+    codebook an overfilled tree; the console's decoder, set up a second
+    time, then divided by zero."""
+    def make(data):
+        data = bytearray(data)
+        at = data.find(b"\x05vorbis") + offset
+        if data[at] != old:
+            raise ValueError(f"setup byte {offset} is {data[at]:#x}, not {old:#x}")
+        data[at] = new
+        for page, header, body in ogg_pages(data):
+            if page <= at < page + header + body:
+                struct.pack_into("<I", data, page + 22, 0)
+                struct.pack_into("<I", data, page + 22, ogg_crc(data[page:page + header + body]))
+        return bytes(data)
+    return make
+
+
 def png(width, height):
     """A valid greyscale image of zeros, compressed row by row."""
     def chunk(tag, body):
@@ -467,6 +486,8 @@ CRAFTED = [
     ("music/menu.ogg", "a comment of 2 MB", rewritten(ogg_comment_of(2 << 20)), MISSING),
     ("music/title.ogg", "a codebook's tree overfilled", rewritten(ogg_first_length(1)), MISSING),
     ("music/title.ogg", "a codebook's tree part empty", rewritten(ogg_first_length(8)), MISSING),
+    ("music/title.ogg", "a later codebook's tree overfilled",
+     rewritten(ogg_setup_byte(2767, 0x52, 0x42)), MISSING),
     ("music/menu.ogg", "a FIFO", replaced_by("fifo"), MISSING),
     ("music/gameover.ogg", "headers repaged, a comment of 100 kB",
      rewritten(ogg_comment_of(100_000)), PLAYS),
