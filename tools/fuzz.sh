@@ -15,7 +15,11 @@
 # with sudo available for the packages.
 set -eu
 cd "$(dirname "$0")/.."
-seconds=${1:?usage: tools/fuzz.sh SECONDS}
+seconds=${1:-}
+# libFuzzer takes 0, or anything it cannot read, as no limit at all.
+case $seconds in
+    ''|*[!0-9]*|0) echo "usage: tools/fuzz.sh SECONDS (a whole number above 0)" >&2; exit 2 ;;
+esac
 timeout=${PELMORA_FUZZ_TIMEOUT:-25}
 
 PACKAGES="clang-14 libclang-rt-14-dev cmake make patch pkgconf python3 libsdl1.2-dev
