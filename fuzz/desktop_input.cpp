@@ -9,6 +9,10 @@
 //    seen, is not in the word;
 //  - a quit never reaches the buttons, and from then on the game is asked
 //    to Quit.
+// Should a press come to wait for the 200 ms gate rather than for one logic
+// frame, "seen" below must mean "let through the gate", or a key held back
+// by the gate will look stuck.
+//
 // The model does not map the pad: while any contact is away from rest the
 // pad may hold any bit, and a press it made may wait for a logic frame, so
 // a key is not taken as stuck from the pad's first move until a logic frame
