@@ -151,6 +151,11 @@ def wav_data_grown(extra):
     return make
 
 
+def wav_length_named_wave(data):
+    """The RIFF length field reading "WAVE"."""
+    return data[:4] + b"WAVE" + data[8:]
+
+
 def wav_data_beyond_end(data):
     data = bytearray(data)
     body, length = riff_chunk(data, b"data")
@@ -470,6 +475,7 @@ CRAFTED = [
     ("sounds/swap.wav", "byte rate off", rewritten(wav_fmt(byte_rate=12345)), MISSING),
     ("sounds/swap.wav", "data chunk past the end", rewritten(wav_data_beyond_end), MISSING),
     ("sounds/swap.wav", "fmt chunk of 8 bytes", rewritten(wav_fmt_short), MISSING),
+    ("sounds/swap.wav", "RIFF length reading WAVE", rewritten(wav_length_named_wave), MISSING),
     ("sounds/swap.wav", "a FIFO", replaced_by("fifo"), MISSING),
     ("sounds/move.wav", "8000 Hz, 8-bit stereo",
      rewritten(wav_resampled(8000, 8, 2)), PLAYS),

@@ -137,8 +137,10 @@ bool nextChunk(const File& file, uint64_t* at, Chunk* chunk) {
 
 bool wavUsable(const File& file) {
     unsigned char riff[12];
+    // SDL takes "WAVE" in place of the RIFF length as a header without
+    // one, and then reads the next name as a chunk's length: 544 MB for "fmt ".
     if (!file.read(0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        std::memcmp(riff + 4, "WAVE", 4) == 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
     uint64_t at = 12;
     Chunk chunk;
