@@ -151,6 +151,11 @@ def wav_data_grown(extra):
     return make
 
 
+def wav_length_named_wave(data):
+    """The RIFF length field reading "WAVE"."""
+    return data[:4] + b"WAVE" + data[8:]
+
+
 def wav_data_beyond_end(data):
     data = bytearray(data)
     body, length = riff_chunk(data, b"data")
@@ -311,6 +316,49 @@ def ogg_comment_of(size):
     return make
 
 
+def ogg_first_length(length):
+    """The first codeword of the first codebook (unordered, every entry
+    used, as in the game's music) given another length, checksum renewed:
+    its Huffman tree overfilled, or left part empty."""
+    def make(data):
+        data = bytearray(data)
+        setup = data.find(b"\x05vorbis")
+        at = 8 * setup + 64  # the codebook after type, "vorbis" and the count
+        bits = int.from_bytes(data[setup:setup + 20], "little")
+        field = lambda offset, count: (bits >> (at - 8 * setup + offset)) & ((1 << count) - 1)
+        if field(0, 24) != 0x564342 or field(64, 2) != 0:
+            raise ValueError("the first codebook is not unordered and full")
+        bit = at + 66
+        value = int.from_bytes(data[bit // 8:bit // 8 + 2], "little")
+        value = value & ~(31 << bit % 8) | (length - 1) << bit % 8
+        data[bit // 8:bit // 8 + 2] = value.to_bytes(2, "little")
+        for page, header, body in ogg_pages(data):
+            if page <= bit // 8 < page + header + body:
+                struct.pack_into("<I", data, page + 22, 0)
+                struct.pack_into("<I", data, page + 22, ogg_crc(data[page:page + header + body]))
+        return bytes(data)
+    return make
+
+
+def ogg_setup_byte(offset, old, new):
+    """One byte of the setup header changed, checksum renewed. The fuzzer's
+    find: in title.ogg, byte 2767 turned from 0x52 to 0x42 gives a later
+    codebook an overfilled tree; the console's decoder, set up a second
+    time, then divided by zero."""
+    def make(data):
+        data = bytearray(data)
+        at = data.find(b"\x05vorbis") + offset
+        if data[at] != old:
+            raise ValueError(f"setup byte {offset} is {data[at]:#x}, not {old:#x}")
+        data[at] = new
+        for page, header, body in ogg_pages(data):
+            if page <= at < page + header + body:
+                struct.pack_into("<I", data, page + 22, 0)
+                struct.pack_into("<I", data, page + 22, ogg_crc(data[page:page + header + body]))
+        return bytes(data)
+    return make
+
+
 def png(width, height):
     """A valid greyscale image of zeros, compressed row by row."""
     def chunk(tag, body):
@@ -323,6 +371,11 @@ def png(width, height):
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height,
                                                                  8, 0, 0, 0, 0))
             + chunk(b"IDAT", b"".join(packed)) + chunk(b"IEND", b""))
+
+
+def png_text_past_end(data):
+    """A text chunk after the header that says it runs on past the file's end."""
+    return data[:33] + struct.pack(">I", len(data) + 4096) + b"tEXtComment\0" + data[33:]
 
 
 def png_side(width, height):
@@ -422,6 +475,7 @@ CRAFTED = [
     ("sounds/swap.wav", "byte rate off", rewritten(wav_fmt(byte_rate=12345)), MISSING),
     ("sounds/swap.wav", "data chunk past the end", rewritten(wav_data_beyond_end), MISSING),
     ("sounds/swap.wav", "fmt chunk of 8 bytes", rewritten(wav_fmt_short), MISSING),
+    ("sounds/swap.wav", "RIFF length reading WAVE", rewritten(wav_length_named_wave), MISSING),
     ("sounds/swap.wav", "a FIFO", replaced_by("fifo"), MISSING),
     ("sounds/move.wav", "8000 Hz, 8-bit stereo",
      rewritten(wav_resampled(8000, 8, 2)), PLAYS),
@@ -436,6 +490,10 @@ CRAFTED = [
     ("music/title.ogg", "codebooks of millions of entries", rewritten(ogg_codebook_bomb),
      MISSING),
     ("music/menu.ogg", "a comment of 2 MB", rewritten(ogg_comment_of(2 << 20)), MISSING),
+    ("music/title.ogg", "a codebook's tree overfilled", rewritten(ogg_first_length(1)), MISSING),
+    ("music/title.ogg", "a codebook's tree part empty", rewritten(ogg_first_length(8)), MISSING),
+    ("music/title.ogg", "a later codebook's tree overfilled",
+     rewritten(ogg_setup_byte(2767, 0x52, 0x42)), MISSING),
     ("music/menu.ogg", "a FIFO", replaced_by("fifo"), MISSING),
     ("music/gameover.ogg", "headers repaged, a comment of 100 kB",
      rewritten(ogg_comment_of(100_000)), PLAYS),
@@ -446,6 +504,7 @@ CRAFTED = [
     ("images/backgrounds/wood.png", "1025 x 1", written(png(1025, 1)), MISSING),
     ("images/blue.png", "no width", rewritten(png_side(0, 16)), MISSING),
     ("images/countdown.png", "no height", rewritten(png_side(48, 0)), MISSING),
+    ("images/cursor.png", "a text chunk past the end", rewritten(png_text_past_end), MISSING),
     ("images/gold.png", "a FIFO", replaced_by("fifo"), MISSING),
     ("images/spikes.png", "a directory", replaced_by("directory"), MISSING),
     ("images/black.png", "a device", replaced_by("device"), MISSING),

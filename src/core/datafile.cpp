@@ -79,6 +79,23 @@ uint32_t be32(const unsigned char* p) {
 int32_t sbe16(const unsigned char* p) { return static_cast<int16_t>(be16(p)); }
 
 // ---- PNG: the first chunk must be IHDR, and it sizes the decoded image.
+// SDL_image reads every chunk up to IEND and takes no notice of a read
+// that finds the file's end: libpng then reads whatever its buffer held,
+// and Debian's pair spun on such a file for ever. So every chunk up to
+// IEND must be inside the file.
+
+const uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;  // PNG's own limit
+
+bool pngChunksWhole(const File& file) {
+    for (uint64_t at = 8;;) {
+        unsigned char head[8];
+        if (!file.read(at, head, sizeof head)) return false;
+        uint32_t length = be32(head);
+        if (length > MAX_CHUNK_LENGTH || 12 + uint64_t(length) > file.size() - at) return false;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+        at += 12 + uint64_t(length);
+    }
+}
 
 bool pngUsable(const File& file) {
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -88,7 +105,8 @@ bool pngUsable(const File& file) {
         std::memcmp(head + 12, "IHDR", 4) != 0)
         return false;
     uint32_t width = be32(head + 16), height = be32(head + 20);
-    return width >= 1 && width <= MAX_IMAGE_SIDE && height >= 1 && height <= MAX_IMAGE_SIDE;
+    return width >= 1 && width <= MAX_IMAGE_SIDE && height >= 1 && height <= MAX_IMAGE_SIDE &&
+           pngChunksWhole(file);
 }
 
 // ---- WAV: SDL 1.2 reads chunks in order, skipping "fact" and "LIST" before
@@ -119,8 +137,10 @@ bool nextChunk(const File& file, uint64_t* at, Chunk* chunk) {
 
 bool wavUsable(const File& file) {
     unsigned char riff[12];
+    // SDL takes "WAVE" in place of the RIFF length as a header without
+    // one, and then reads the next name as a chunk's length: 544 MB for "fmt ".
     if (!file.read(0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        std::memcmp(riff + 4, "WAVE", 4) == 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
     uint64_t at = 12;
     Chunk chunk;
@@ -212,7 +232,16 @@ uint32_t lookup1Values(uint32_t entries, uint32_t dim) {
 // can declare millions of entries, each of which libvorbis allocates, twice.
 const uint64_t MAX_CODEBOOK_BYTES = 16u << 20;
 
-bool codebooksAffordable(const std::vector<unsigned char>& setup) {
+// Each codeword of length n takes 2^(32-n) of the whole code, 2^32.
+const uint64_t WHOLE_CODE = uint64_t(1) << 32;
+
+// The decoders build each codebook's Huffman tree when playback starts and
+// refuse one whose lengths overfill it or leave it part empty (unless one
+// entry is used). Tremor then keeps the books it had cleared, and a second
+// try decodes with them: a division by zero.
+bool codeComplete(uint64_t code, uint32_t used) { return used == 1 || code == WHOLE_CODE; }
+
+bool codebooksUsable(const std::vector<unsigned char>& setup) {
     Bits bits(setup);
     uint32_t v = 0;
     for (int i = 0; i < 7; ++i) bits.read(8, &v);  // packet type and "vorbis"
@@ -225,13 +254,20 @@ bool codebooksAffordable(const std::vector<unsigned char>& setup) {
             !bits.read(24, &entries) || !bits.read(1, &ordered))
             return false;
         if (dim == 0 || entries == 0 || ilog(dim) + ilog(entries) > 24) return false;
+        uint64_t code = 0;  // of WHOLE_CODE
+        uint32_t usedEntries = 0;
         if (ordered) {
-            if (!bits.read(5, &v)) return false;  // the first length
-            for (uint32_t done = 0; done < entries;) {
+            uint32_t length;
+            if (!bits.read(5, &length)) return false;
+            for (uint32_t done = 0; done < entries; ++length) {
                 uint32_t number;
-                if (!bits.read(ilog(entries - done), &number) || number > entries - done)
+                if (length + 1 > 32 || !bits.read(ilog(entries - done), &number) ||
+                    number > entries - done)
                     return false;
+                code += static_cast<uint64_t>(number) << (31 - length);
+                if (code > WHOLE_CODE) return false;
                 done += number;
+                usedEntries += number;
             }
         } else {
             uint32_t sparse;
@@ -240,8 +276,13 @@ bool codebooksAffordable(const std::vector<unsigned char>& setup) {
                 uint32_t used = 1;
                 if (sparse && !bits.read(1, &used)) return false;
                 if (used && !bits.read(5, &v)) return false;
+                if (!used) continue;
+                code += uint64_t(1) << (31 - v);  // length v + 1
+                if (code > WHOLE_CODE) return false;
+                ++usedEntries;
             }
         }
+        if (usedEntries > 0 && !codeComplete(code, usedEntries)) return false;
         uint32_t lookup;
         if (!bits.read(4, &lookup) || lookup > 2) return false;
         uint64_t values = 0;
@@ -317,7 +358,7 @@ bool oggUsable(const File& file) {
     }
     return packet >= 3 && vorbisIdentificationUsable(packets[0]) && commentBytes >= 7 &&
            packets[2].size() >= 8 && packets[2][0] == 5 &&
-           std::memcmp(&packets[2][1], "vorbis", 6) == 0 && codebooksAffordable(packets[2]);
+           std::memcmp(&packets[2][1], "vorbis", 6) == 0 && codebooksUsable(packets[2]);
 }
 
 // ---- TrueType. SDL_ttf sizes every text surface from the ascender and

@@ -1,0 +1,217 @@
+// The desktop's input layer under a sequence of made-up key, pad, focus and
+// quit events on a clock of the input's own, with the passes of the main
+// loop and its logic frames in between. Each event goes through the layer's
+// event filter, as SDL hands it over, and through a DesktopInput of this
+// input's own, whose words are checked:
+//  - no tap is lost: a key press shows in every word until a logic frame
+//    has followed a word that showed it;
+//  - no key sticks: a bit that nothing holds, whose press a logic frame has
+//    seen, is not in the word;
+//  - a quit never reaches the buttons, and from then on the game is asked
+//    to Quit.
+// Should a press come to wait for the 200 ms gate rather than for one logic
+// frame, "seen" below must mean "let through the gate", or a key held back
+// by the gate will look stuck.
+//
+// The model does not map the pad: while any contact is away from rest the
+// pad may hold any bit, and a press it made may wait for a logic frame, so
+// a key is not taken as stuck from the pad's first move until a logic frame
+// has followed a word read with the pad at rest.
+//
+// Input: records of 4 bytes: what, two of argument, milliseconds that pass.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <tuple>
+
+#include <SDL/SDL.h>
+
+#include "core/game.h"
+#include "core/main.h"
+#include "input/buttons.h"
+#include "platform/desktop.h"
+#include "platform/desktop_input.h"
+#include "platform/platform.h"
+
+namespace {
+
+uint32_t clock = 0;
+uint32_t testClock() { return clock; }
+
+const int WORD_BITS = 18;
+
+// Keys worth pressing: every mapped one, the window's, and a few that do nothing.
+const SDLKey KEYS[] = {
+    SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_KP8, SDLK_KP2, SDLK_KP4, SDLK_KP6,
+    SDLK_KP7, SDLK_KP9, SDLK_KP1, SDLK_KP3, SDLK_b, SDLK_SPACE, SDLK_a, SDLK_x, SDLK_y,
+    SDLK_l, SDLK_PAGEUP, SDLK_r, SDLK_PAGEDOWN, SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE,
+    SDLK_BACKSPACE, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS, SDLK_MINUS, SDLK_KP_MINUS,
+    SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4, SDLK_F11, SDLK_q, SDLK_TAB, SDLK_LSHIFT, SDLK_UNKNOWN,
+};
+const int KEY_CHOICES = sizeof KEYS / sizeof KEYS[0];
+
+[[noreturn]] void broken(const char* what, int bitNumber, int step) {
+    std::fprintf(stderr, "invariant broken at record %d, tick %u, bit %d: %s\n", step, clock,
+                 bitNumber, what);
+    std::abort();
+}
+
+struct Model {
+    std::set<int> keysDown;                 // keys pressed and not let go, as sent
+    std::set<std::tuple<int, int, int>> pad;  // (kind, pad, index) away from rest
+    bool unseen[WORD_BITS] = {};            // pressed; no logic frame has seen it yet
+    bool shown[WORD_BITS] = {};             // in a word since that press
+    bool padDirty = false;       // the pad may hold or have pressed anything
+    bool padWordAtRest = false;  // a word was read with the pad at rest since
+
+    bool padResting() const { return pad.empty(); }
+    bool keyHolds(int bitNumber) const {
+        for (int key : keysDown)
+            if (keyBit(static_cast<SDLKey>(key)) == bitNumber) return true;
+        return false;
+    }
+};
+
+void padContact(Model& model, int kind, int which, int index, bool away) {
+    auto contact = std::make_tuple(kind, which, index);
+    if (away) {
+        model.pad.insert(contact);
+        model.padDirty = true;
+        model.padWordAtRest = false;
+    } else {
+        model.pad.erase(contact);
+    }
+}
+
+SDL_Event keyEvent(bool down, int key) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    return event;
+}
+
+}  // namespace
+
+// What the desktop layer needs of the game.
+void Game::quitGame() {}
+uint32_t msUntilNextStep(const LoopStamps&) { return 0; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    desktopUseClock(testClock);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    DesktopInput input;
+    Model model;
+    if (size >= 4) clock = data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24);
+    int step = 0;
+    for (size_t at = 4; at + 4 <= size; at += 4, ++step) {
+        uint8_t what = data[at] % 12, a = data[at + 1], b = data[at + 2];
+        clock += data[at + 3];
+        SDL_Event event = {};
+        bool isEvent = true;
+        switch (what) {
+        case 0:
+        case 1: {
+            // Mostly keys of the list; now and then any number, the table's end and past it.
+            int key = (b & 0x80) ? a | ((b & 1) << 8) : KEYS[a % KEY_CHOICES];
+            bool down = what == 0;
+            event = keyEvent(down, key);
+            if (key < 0 || key >= SDLK_LAST) break;
+            int bitNumber = keyBit(static_cast<SDLKey>(key));
+            bool fresh = down && bitNumber >= 0 && !model.keysDown.count(key) &&
+                         !model.keyHolds(bitNumber) && model.padResting();
+            if (down)
+                model.keysDown.insert(key);
+            else
+                model.keysDown.erase(key);
+            if (fresh) model.unseen[bitNumber] = true, model.shown[bitNumber] = false;
+            break;
+        }
+        case 2:
+        case 3:
+            event.type = what == 2 ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+            event.jbutton.which = b & 1;
+            event.jbutton.button = a % 12;
+            padContact(model, 0, event.jbutton.which, event.jbutton.button, what == 2);
+            break;
+        case 4:
+            event.type = SDL_JOYHATMOTION;
+            event.jhat.which = (b >> 1) & 1;
+            event.jhat.hat = b & 1;
+            event.jhat.value = a & 15;
+            padContact(model, 1, event.jhat.which, event.jhat.hat, event.jhat.value != 0);
+            break;
+        case 5:
+            event.type = SDL_JOYAXISMOTION;
+            event.jaxis.which = (b >> 2) & 1;
+            event.jaxis.axis = b & 3;
+            event.jaxis.value = static_cast<Sint16>((a << 8) | a);
+            padContact(model, 2, event.jaxis.which, event.jaxis.axis, event.jaxis.value != 0);
+            break;
+        case 6:
+            // Focus or activity, gained or lost, in any combination.
+            event.type = SDL_ACTIVEEVENT;
+            event.active.gain = a & 1;
+            event.active.state = b & 7;
+            // Keys let go in another window send no key-up: the layer lets
+            // them all go at a loss, and so does the model.
+            if (!event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
+                model.keysDown.clear();
+            break;
+        case 7:
+            event.type = SDL_QUIT;
+            break;
+        default:
+            isEvent = false;
+            break;
+        }
+        if (isEvent) {
+            int kept = desktopFilterEvent(&event);
+            if (event.type == SDL_QUIT) {
+                if (kept) broken("a quit stayed in the queue", -1, step);
+                if (!platformQuitRequested()) broken("a quit did not ask the game to Quit", -1, step);
+                continue;
+            }
+            input.take(event, clock);
+            continue;
+        }
+        switch (what) {
+        case 8: {
+            // A pass of the main loop reads the word.
+            uint32_t word = input.word(clock);
+            if (model.padResting() && model.padDirty) model.padWordAtRest = true;
+            if (word >> WORD_BITS) broken("a bit beyond the button word", -1, step);
+            for (int n = 0; n < WORD_BITS; ++n) {
+                bool on = (word >> n) & 1u;
+                if (model.unseen[n] && !on) broken("a tap is lost", n, step);
+                if (model.unseen[n]) model.shown[n] = true;
+                bool holder = model.keyHolds(n) || model.padDirty;
+                if (on && !holder && !model.unseen[n]) broken("a key sticks after its release", n, step);
+            }
+            break;
+        }
+        case 9:
+            // A logic frame ran on the last word read; events may have come
+            // in between, as the game's own poll pumps them.
+            input.logicFrameDone();
+            for (int n = 0; n < WORD_BITS; ++n)
+                if (model.shown[n]) model.unseen[n] = false, model.shown[n] = false;
+            if (model.padWordAtRest) model.padDirty = model.padWordAtRest = false;
+            break;
+        case 10: {
+            int key = input.takeWindowKey();
+            if (key < WINDOW_KEY_NONE || key > WINDOW_KEY_FULL_SCREEN)
+                broken("a window key out of range", -1, step);
+            break;
+        }
+        default:
+            input.takePauseRequest();
+            break;
+        }
+    }
+    return 0;
+}
