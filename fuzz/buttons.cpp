@@ -65,6 +65,7 @@ uint32_t platformTicks() { return clock; }
 int platformOpenButtons() { return 3; }
 void platformReadButtons(int, uint32_t* out) { *out = word; }
 bool platformTracing() { return false; }
+void platformNoteAcceptedPress(int, uint32_t) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;

@@ -3,20 +3,26 @@
 // loop and its logic frames in between. Each event goes through the layer's
 // event filter, as SDL hands it over, and through a DesktopInput of this
 // input's own, whose words are checked:
-//  - no tap is lost: a key press shows in every word until a logic frame
-//    has followed a word that showed it;
-//  - no key sticks: a bit that nothing holds, whose press a logic frame has
-//    seen, is not in the word;
+//  - no tap is lost: a direction or volume press shows in every word until
+//    a logic frame has followed a word that showed it; a press of any other
+//    button shows until the gate accepts it or a logic frame with the gate
+//    open all along passes it by;
+//  - no key sticks: a direction or volume bit that nothing holds, whose
+//    press a logic frame has seen, is not in the word; any other button
+//    shows only while one of its presses is owed, however long it is held;
 //  - a quit never reaches the buttons, and from then on the game is asked
 //    to Quit.
-// Should a press come to wait for the 200 ms gate rather than for one logic
-// frame, "seen" below must mean "let through the gate", or a key held back
-// by the gate will look stuck.
+// The game's gate is played by records of their own: a button shown in the
+// last word is accepted when 200 ms have passed since the last acceptance,
+// as the game's gatedPress does.
 //
 // The model does not map the pad: while any contact is away from rest the
 // pad may hold any bit, and a press it made may wait for a logic frame, so
 // a key is not taken as stuck from the pad's first move until a logic frame
 // has followed a word read with the pad at rest.
+//
+// The pad's buttons press the once-a-press buttons too, so their counts
+// are not followed after a pad button moves.
 //
 // Input: records of 4 bytes: what, two of argument, milliseconds that pass.
 #include <cstdint>
@@ -32,6 +38,7 @@
 #include "input/buttons.h"
 #include "platform/desktop.h"
 #include "platform/desktop_input.h"
+#include "platform/desktop_window_icon.h"
 #include "platform/platform.h"
 
 namespace {
@@ -40,6 +47,22 @@ uint32_t clock = 0;
 uint32_t testClock() { return clock; }
 
 const int WORD_BITS = 18;
+const uint8_t MAX_OWED = 4;  // presses of one button the layer keeps
+
+// The buttons that act once a press, with the game's index for each.
+struct OnceButton {
+    int bit;
+    Button button;
+};
+const OnceButton ONCE_BUTTONS[] = {
+    {BIT_START, BTN_START}, {BIT_SELECT, BTN_SELECT}, {BIT_L, BTN_L}, {BIT_R, BTN_R},
+    {BIT_A, BTN_A},         {BIT_B, BTN_B},           {BIT_X, BTN_X}, {BIT_Y, BTN_Y},
+};
+bool isOnce(int bitNumber) {
+    for (const OnceButton& once : ONCE_BUTTONS)
+        if (once.bit == bitNumber) return true;
+    return false;
+}
 
 // Keys worth pressing: every mapped one, the window's, and a few that do nothing.
 const SDLKey KEYS[] = {
@@ -64,6 +87,12 @@ struct Model {
     bool shown[WORD_BITS] = {};             // in a word since that press
     bool padDirty = false;       // the pad may hold or have pressed anything
     bool padWordAtRest = false;  // a word was read with the pad at rest since
+    uint8_t owed[WORD_BITS] = {};  // once-a-press buttons: presses not yet acted on
+    bool padPressed = false;       // a pad button moved: owed counts unknown
+    uint32_t lastWord = 0, wordAt = 0;
+    uint32_t frameWord = 0;     // the word read since the last logic frame, if any
+    uint32_t lastAccepted = 0;  // the gate's stamp, from 0 as the game's
+    bool acceptedInFrame = false;
 
     bool padResting() const { return pad.empty(); }
     bool keyHolds(int bitNumber) const {
@@ -94,7 +123,9 @@ SDL_Event keyEvent(bool down, int key) {
 
 }  // namespace
 
-// What the desktop layer needs of the game.
+// What the desktop layer needs of the game and its build.
+const unsigned char WINDOW_ICON_PNG[] = {0};
+const int WINDOW_ICON_BYTES = 0;
 void Game::quitGame() {}
 uint32_t msUntilNextStep(const LoopStamps&) { return 0; }
 
@@ -109,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 4) clock = data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24);
     int step = 0;
     for (size_t at = 4; at + 4 <= size; at += 4, ++step) {
-        uint8_t what = data[at] % 12, a = data[at + 1], b = data[at + 2];
+        uint8_t what = data[at] % 13, a = data[at + 1], b = data[at + 2];
         clock += data[at + 3];
         SDL_Event event = {};
         bool isEvent = true;
@@ -122,13 +153,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             event = keyEvent(down, key);
             if (key < 0 || key >= SDLK_LAST) break;
             int bitNumber = keyBit(static_cast<SDLKey>(key));
+            // The pad's hat and stick hold directions only, so they hide no
+            // press of a once-a-press button.
             bool fresh = down && bitNumber >= 0 && !model.keysDown.count(key) &&
-                         !model.keyHolds(bitNumber) && model.padResting();
+                         !model.keyHolds(bitNumber) &&
+                         (model.padResting() || isOnce(bitNumber));
             if (down)
                 model.keysDown.insert(key);
             else
                 model.keysDown.erase(key);
-            if (fresh) model.unseen[bitNumber] = true, model.shown[bitNumber] = false;
+            if (fresh && isOnce(bitNumber)) {
+                if (model.owed[bitNumber] < MAX_OWED) ++model.owed[bitNumber];
+            } else if (fresh) {
+                model.unseen[bitNumber] = true, model.shown[bitNumber] = false;
+            }
             break;
         }
         case 2:
@@ -137,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             event.jbutton.which = b & 1;
             event.jbutton.button = a % 12;
             padContact(model, 0, event.jbutton.which, event.jbutton.button, what == 2);
+            model.padPressed = true;
             break;
         case 4:
             event.type = SDL_JOYHATMOTION;
@@ -185,8 +224,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint32_t word = input.word(clock);
             if (model.padResting() && model.padDirty) model.padWordAtRest = true;
             if (word >> WORD_BITS) broken("a bit beyond the button word", -1, step);
+            model.lastWord = model.frameWord = word, model.wordAt = clock;
             for (int n = 0; n < WORD_BITS; ++n) {
                 bool on = (word >> n) & 1u;
+                if (isOnce(n)) {
+                    if (model.padPressed) continue;
+                    if (model.owed[n] && !on) broken("a tap is lost", n, step);
+                    if (on && !model.owed[n]) broken("a key acts again while held", n, step);
+                    continue;
+                }
                 if (model.unseen[n] && !on) broken("a tap is lost", n, step);
                 if (model.unseen[n]) model.shown[n] = true;
                 bool holder = model.keyHolds(n) || model.padDirty;
@@ -198,6 +244,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // A logic frame ran on the last word read; events may have come
             // in between, as the game's own poll pumps them.
             input.logicFrameDone();
+            // The gate open all frame and nothing accepted: the presses shown
+            // had their turn.
+            if (!model.acceptedInFrame && model.wordAt - model.lastAccepted >= GATE_MS)
+                for (const OnceButton& once : ONCE_BUTTONS)
+                    if (((model.frameWord >> once.bit) & 1u) && model.owed[once.bit])
+                        --model.owed[once.bit];
+            model.acceptedInFrame = false;
+            model.frameWord = 0;
             for (int n = 0; n < WORD_BITS; ++n)
                 if (model.shown[n]) model.unseen[n] = false, model.shown[n] = false;
             if (model.padWordAtRest) model.padDirty = model.padWordAtRest = false;
@@ -206,6 +260,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int key = input.takeWindowKey();
             if (key < WINDOW_KEY_NONE || key > WINDOW_KEY_FULL_SCREEN)
                 broken("a window key out of range", -1, step);
+            break;
+        }
+        case 11: {
+            // The game asks a button through its gate.
+            const OnceButton& once = ONCE_BUTTONS[a % 8];
+            if (!((model.lastWord >> once.bit) & 1u) || clock - model.lastAccepted < GATE_MS) break;
+            input.pressAccepted(once.button, clock);
+            model.lastAccepted = clock, model.acceptedInFrame = true;
+            if (model.owed[once.bit]) --model.owed[once.bit];
             break;
         }
         default:
