@@ -28,7 +28,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "$1"; tail -n 20 "$dir/log"; grep -v '^SDL_GetTicks' "$dir/out"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$dir/display" 2> /dev/null &
+# -noreset: each xdotool call would otherwise reset the display as it leaves,
+# and a game connecting just then finds none.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$dir/display" 2> /dev/null &
 xvfb=$!
 for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
