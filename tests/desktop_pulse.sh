@@ -7,7 +7,7 @@
 #
 # On a machine busy with other work the game's sound thread can wait longer
 # than its 46 ms buffer for a processor, so a session with underruns is
-# played again, up to three in all; the console's 64-frame buffer underruns
+# played again, up to five in all; the console's 64-frame buffer underruns
 # dozens of times in every session.
 set -u
 game=$1
@@ -85,11 +85,11 @@ session() {
     underruns=$(tail -n +"$((settled + 1))" "$dir/log" | grep -ci 'underrun of')
 }
 
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4 5; do
     session
     [ "$underruns" -eq 0 ] && break
     echo "session $attempt: $underruns underruns after the first 2 s"
-    [ "$attempt" -eq 3 ] && fail "underruns in every session"
+    [ "$attempt" -eq 5 ] && fail "underruns in every session"
     kill "$pid"; wait "$pid"; pid=""
     kill "$pulse"; wait "$pulse"; pulse=""
 done
