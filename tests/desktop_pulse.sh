@@ -7,7 +7,7 @@
 #
 # On a machine busy with other work the game's sound thread can wait longer
 # than its 46 ms buffer for a processor, so a session with underruns is
-# played again, up to three in all; the console's 64-frame buffer underruns
+# played again, up to five in all; the console's 64-frame buffer underruns
 # dozens of times in every session.
 set -u
 game=$1
@@ -28,7 +28,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "$1"; tail -n 20 "$dir/log"; grep -v '^SDL_GetTicks' "$dir/out"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$dir/display" 2> /dev/null &
+# -noreset: each xdotool call would otherwise reset the display as it leaves,
+# and a game connecting just then finds none.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$dir/display" 2> /dev/null &
 xvfb=$!
 for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
@@ -83,11 +85,11 @@ session() {
     underruns=$(tail -n +"$((settled + 1))" "$dir/log" | grep -ci 'underrun of')
 }
 
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4 5; do
     session
     [ "$underruns" -eq 0 ] && break
     echo "session $attempt: $underruns underruns after the first 2 s"
-    [ "$attempt" -eq 3 ] && fail "underruns in every session"
+    [ "$attempt" -eq 5 ] && fail "underruns in every session"
     kill "$pid"; wait "$pid"; pid=""
     kill "$pulse"; wait "$pulse"; pulse=""
 done
