@@ -24,10 +24,13 @@ SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer"
 
 log() { printf '[fuzz-libs %4ds] %s\n' "$SECONDS" "$*" >&2; }
 
+LIBRARIES="zlib libpng freetype libogg libvorbisidec SDL SDL_image SDL_mixer SDL_ttf"
 key() {
     {
         cat "${BASH_SOURCE[0]}"
-        find "$PATCHES" -type f | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
+        # Only the libraries' own patches: the kernel's and the C library's
+        # do not reach these builds.
+        (cd "$PATCHES" && find $LIBRARIES -type f 2>/dev/null | LC_ALL=C sort | xargs -r sha256sum)
         (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
         $CC --version | head -n1
     } | sha256sum | cut -c1-16
