@@ -95,8 +95,10 @@ void platformStartLauncher() {
     keepDescriptorsFromLauncher();
     // Under LinuxThreads each thread is a process that exec would leave
     // running, holding the sound device and the game's memory under the
-    // launcher. Ending them is no teardown: nothing else is shut down.
-    if (pthread_kill_other_threads_np) pthread_kill_other_threads_np();
+    // launcher. Ending them is no teardown: nothing else is shut down. With
+    // no launcher to start, the exit's teardown still needs its threads.
+    if (pthread_kill_other_threads_np && access(handheldPaths.launcher, X_OK) == 0)
+        pthread_kill_other_threads_np();
     (void)chdir(handheldPaths.launcherDir);
     execl(handheldPaths.launcher, handheldPaths.launcher, static_cast<char*>(nullptr));
 }
