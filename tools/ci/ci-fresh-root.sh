@@ -18,7 +18,9 @@ ci_root_run "$work/root" 'cd /root/pelmora && tools/setup.sh && tools/test.sh'
 # And the other one, tools/setup.sh && build/pelmora: the game keeps running
 # under Xvfb until stopped (a CI machine has no sound card).
 ci_root_run_offline "$work/root" 'set -e; cd /root/pelmora; tools/setup.sh > /dev/null
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> /tmp/display > /tmp/xvfb.log 2>&1 &
+    # -noreset: SDL opens and closes a first connection to probe the
+    # display, and a server resetting then may refuse the next one.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> /tmp/display > /tmp/xvfb.log 2>&1 &
     xvfb=$!
     for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done
     [ -s /tmp/display ] || { echo "Xvfb did not start"; cat /tmp/xvfb.log; exit 1; }

@@ -63,7 +63,9 @@ ci_root_run "$root" "
 ci_root_run_offline "$root" '
     set -e
     cd /tmp
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> /tmp/display > /tmp/xvfb.log 2>&1 &
+    # -noreset: SDL opens and closes a first connection to probe the
+    # display, and a server resetting then may refuse the next one.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> /tmp/display > /tmp/xvfb.log 2>&1 &
     xvfb=$!
     for i in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.1; done
     [ -s /tmp/display ] || { echo "Xvfb did not start"; cat /tmp/xvfb.log; exit 1; }
