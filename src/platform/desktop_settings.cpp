@@ -71,7 +71,7 @@ bool DesktopSettings::operator==(const DesktopSettings& other) const {
 std::string desktopSettingsPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
-    // The base directory specification ignores a relative path.
+    // XDG ignores a relative XDG_CONFIG_HOME, and so do we.
     if (config && config[0] == '/') {
         base = config;
     } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
