@@ -7,8 +7,9 @@ pelmora-sim's, its sound taken as a WAV.
     console_system.py --kernel DIR --root ROOT.cpio.gz --sim build/pelmora-sim
                       --data data --work DIR [--level RMS] [RUN...]
 
-Runs: "play" (title, menu, How to play, a game with swaps, pause, SELECT to
-the title, Quit to the launcher), "term" (SIGTERM at the menu), "novt" (no
+Runs: "play" (title, menu, How to play, a game dealt from a second it
+picks with a group made on purpose, pause, game over, back to the title,
+Quit to the launcher), "term" (SIGTERM at the menu), "novt" (no
 virtual terminal at all), "audio" (writes to /dev/dsp made to fail). Prints
 one line per check; exits 1 if any failed.
 
@@ -28,7 +29,7 @@ import wave
 import numpy
 from PIL import Image
 
-BITS = {"UP": 0, "LEFT": 2, "DOWN": 4, "RIGHT": 6, "START": 8, "SELECT": 9,
+BITS = {"UP": 0, "LEFT": 2, "DOWN": 4, "RIGHT": 6, "START": 8, "SELECT": 9, "L": 10, "R": 11,
         "A": 12, "B": 13, "X": 14, "Y": 15}
 failures = []
 
@@ -201,12 +202,30 @@ REFERENCES = {
 }
 
 
+# A game in the simulator as the console run plays it: Endless mode's first
+# entry started at calendar second {G}, the cursor taken to a bottom corner
+# during the countdown (held there, so the number of moves does not matter),
+# one swap after it, pause, resume, then L until the stack reaches the top.
+GAME = ("wait 300\ntime {T}\nwait 850\n" + TAP % "B" + TAP % "B" + TAP % "DOWN"
+        + "time {G}\nhold B\nwait 16\nrelease all\nwait 300\n"
+        + "hold {CORNER} DOWN\nwait 600\nrelease all\nshot out/countdown.png\nwait 3000\n"
+        + TAP % "B" + TAP % "START" + "shot out/paused.png\ndump\n" + TAP % "START"
+        + TAP % "L" * 24 + "shot out/over.png\ndump\n")
+# What a game's pictures may differ in: the countdown's digit, which counts
+# on the guest's clock; at game over, the well (the rows pushed in between
+# the L presses follow the clock too) and the score and speed it led to.
+COUNTDOWN_DIGIT = (slice(96, 144), slice(136, 184))
+OVER_WELL = (slice(0, 240), slice(112, 208))
+OVER_SCORE = (slice(30, 90), slice(212, 320))
+
+
 class References:
     """pelmora-sim's pictures, by name and second, made when first asked for."""
 
     def __init__(self, args):
         self.args = args
         self.made = set()
+        self.games = {}
 
     def pictures(self, name, second):
         script = "endless" if name.startswith("endless") else "tour"
@@ -229,6 +248,40 @@ class References:
             if os.path.exists(path):
                 found.append(rgb565(Image.open(path)))
         return found
+
+    def game(self, menu_second, game_second, corner):
+        """The simulator's game pictures (as RGB565) and its score when paused."""
+        key = (menu_second, game_second, corner)
+        if key not in self.games:
+            folder = os.path.join(self.args.work, "sim-game-%d-%d-%s" % key)
+            os.makedirs(os.path.join(folder, "out"), exist_ok=True)
+            link = os.path.join(folder, "data")
+            if not os.path.exists(link):
+                os.symlink(os.path.abspath(self.args.data), link)
+            with open(os.path.join(folder, "script.sim"), "w") as f:
+                f.write(GAME.format(T=menu_second, G=game_second, CORNER=corner))
+            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+            out = subprocess.run([os.path.abspath(self.args.sim), "script.sim"], cwd=folder,
+                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 timeout=300).stdout.decode("utf-8", "replace")
+            scores = [int(word[6:]) for line in out.splitlines() if line.startswith("@state ")
+                      for word in line.split() if word.startswith("score=")]
+            pictures = {name: rgb565(Image.open(os.path.join(folder, "out", name + ".png")))
+                        for name in ("countdown", "paused", "over")}
+            self.games[key] = (pictures, scores[0] if scores else 0)
+        return self.games[key]
+
+    def group_second(self, menu_second, earliest):
+        """The first calendar second from `earliest` whose deal, and the next
+        second's too, lets a swap at a bottom corner make a group: the game
+        may start in either."""
+        def corner(second):
+            return next((c for c in ("LEFT", "RIGHT")
+                         if self.game(menu_second, second, c)[1] > 0), None)
+        second = earliest
+        while corner(second) is None or corner(second + 1) is None:
+            second += 1
+        return second, corner
 
     def second_of(self, name, shot, seconds):
         """The second among `seconds` whose picture `name` equals `shot`, or None."""
@@ -303,14 +356,78 @@ def step_to(refs, console, mode, button, name, second, tries=6, hold=None):
     emulation sometimes by none; a hold runs to the menu's end unless the
     guest falls behind."""
     for _ in range(tries):
+        before = numpy.asarray(console.screen(name))
         if hold:
             console.hold(button, hold)
         else:
             console.tap(button, 10)
+        # A loaded guest may draw the move seconds later; tapping again
+        # before then would move twice.
+        for _ in range(12):
+            if not numpy.array_equal(numpy.asarray(console.screen(name)), before):
+                break
+            time.sleep(0.25)
         shot = console.settled_screen(name)
         if refs.second_of(name, shot, [second]) is not None:
             return check(True, "%s: %s equals the simulator's at RGB565" % (mode, name))
     return compare(refs, console, mode, name, shot, [second]) is not None
+
+
+def masked(picture, *regions):
+    picture = picture.copy()
+    for region in regions:
+        picture[region] = 0
+    return picture
+
+
+def game(refs, console, menu_second):
+    """A game dealt from a second the test picks: the well during the
+    countdown, a group made on purpose, pause, and game over by pushing the
+    stack up with L. Answers whether the game ended on the title."""
+    now = console.guest_time()
+    if not check(now is not None, "vt: the guest tells its time"):
+        return False
+    start, corner = refs.group_second(menu_second, int(now) + 2)
+    console.send("clock %d" % start)
+    console.expect("@@ CLOCK", 20)
+    console.tap("B")
+    console.buttons(corner(start), "DOWN")  # on the first free pass; clamped at the corner
+    time.sleep(0.6)
+    console.buttons()
+    shot = rgb565(console.screen("countdown"))
+    dealt = None
+    for second in (start, start + 1):
+        reference = refs.game(menu_second, second, corner(second))[0]["countdown"]
+        if numpy.array_equal(masked(reference, COUNTDOWN_DIGIT), masked(shot, COUNTDOWN_DIGIT)):
+            dealt = second
+    if not check(dealt is not None, "vt: the well in the countdown equals the simulator's deal "
+                 "from second %d or %d" % (start, start + 1)):
+        return False
+    threads_are_processes(console, "vt play")
+    pictures, score = refs.game(menu_second, dealt, corner(dealt))
+    # The countdown lasts 3 s of the guest's clock.
+    while console.guest_time() < dealt + 3.6:
+        time.sleep(0.2)
+    console.tap("B")
+    time.sleep(0.5)
+    console.tap("START")
+    paused = rgb565(console.settled_screen("paused"))
+    check(numpy.array_equal(paused, pictures["paused"]),
+          "vt: the swap at the bottom %s corner made a group: paused with the simulator's "
+          "score %d (pixels differing %d)"
+          % (corner(dealt).lower(), score, int((paused != pictures["paused"]).sum())))
+    console.tap("START")
+    want = masked(pictures["over"], OVER_WELL, OVER_SCORE)
+    for presses in range(1, 31):
+        console.tap("L")
+        if presses >= 8 and numpy.array_equal(
+                masked(rgb565(console.screen("over")), OVER_WELL, OVER_SCORE), want):
+            break
+    if not check(presses < 30, "vt: game over after %d presses of L, the screen outside the "
+                 "well as the simulator's" % presses):
+        return False
+    console.tap("B")  # game over: B leaves for the title
+    return True
 
 
 def threads_are_processes(console, mode):
@@ -375,20 +492,10 @@ def play(args, refs):
         console.tap("B")
         compare(refs, console, "vt", "endless-0", console.settled_screen("endless"), [second])
         if step_to(refs, console, "vt", "DOWN", "endless-1", second):
-            console.tap("B")
-            time.sleep(4.0)
-            threads_are_processes(console, "vt play")
-            before = numpy.asarray(console.screen("play-before"))
-            for button in ["B", "RIGHT", "B", "DOWN", "B", "LEFT", "B", "UP", "B"]:
-                console.tap(button, 60)
-                time.sleep(0.2)
-            playing = numpy.asarray(console.screen("play-after"))
-            check(not numpy.array_equal(before, playing), "vt: the well changes as it is played")
-            console.tap("START")
-            paused = numpy.asarray(console.settled_screen("paused"))
-            check(not numpy.array_equal(paused, playing), "vt: START pauses the game")
-            console.tap("SELECT")  # a paused game's SELECT opens the title
-            second = title_and_menu(refs, console, "vt again")
+            if game(refs, console, second):
+                second = title_and_menu(refs, console, "vt again")
+            else:
+                second = None
         # Quit: the last line of the menu.
         if second is None:
             console.hold("DOWN", 1.0)

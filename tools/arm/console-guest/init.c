@@ -3,7 +3,7 @@
  * Built for the console's C library (old ABI, ARMv4T), as the game is.
  *
  * Commands (one a line):  start vt|novt   b HEXWORD   t HEXWORD MS (a tap)
- *                         ps   time   kill SIG   run PATH   trace
+ *                         ps   time   clock SECONDS   kill SIG   run PATH   trace
  * Replies start with "@@ " so they stand apart from the game's own output. */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -182,6 +182,10 @@ static void command(char *line) {
         struct timeval now;
         gettimeofday(&now, NULL);
         say("TIME %ld.%06ld", (long)now.tv_sec, (long)now.tv_usec);
+    } else if (!strcmp(line, "clock") && arg) {
+        /* The game deals its well from the calendar second: the test picks it. */
+        struct timeval then = {strtol(arg, NULL, 10), 0};
+        say("CLOCK %d", settimeofday(&then, NULL));
     } else if (!strcmp(line, "trace")) {
         say("TRACE %lu", traceLines);
     } else if (!strcmp(line, "kill") && arg) {
