@@ -27,11 +27,7 @@ lap "build"
 
 # A failing test does not hide the package's and the comparison's findings.
 failed=0
-# One at a time: with two emulated programs at once, about one fatal exit in
-# a hundred still ends in SIGSEGV inside the emulation-only thread-group exit
-# of LinuxThreads (never taken on the console's own kernel). Serially, none
-# in 400; the race is still to be found.
-ctest --test-dir "$BUILD" --output-on-failure -j1 || failed=1
+ctest --test-dir "$BUILD" --output-on-failure -j2 || failed=1
 lap "tests under qemu-arm -cpu ti925t"
 
 # --- the package --------------------------------------------------------------
