@@ -199,7 +199,15 @@ REFERENCES = {
     "endless": "wait 300\ntime {T}\nwait 850\n" + TAP % "B"
                + TAP % "B" + "shot out/endless-0.png\n"
                + TAP % "DOWN" + "shot out/endless-1.png\n",
+    # Every line of the main menu and of Endless mode's, for moves that
+    # must know where the cursor is.
+    "lines": "wait 300\ntime {T}\nwait 850\n" + TAP % "B" + "shot out/lines-menu-0.png\n"
+             + "".join(TAP % "DOWN" + "shot out/lines-menu-%d.png\n" % i for i in range(1, 5))
+             + "hold UP\nwait 300\nrelease all\nwait 300\n" + TAP % "B"
+             + "shot out/lines-endless-0.png\n"
+             + "".join(TAP % "DOWN" + "shot out/lines-endless-%d.png\n" % i for i in (1, 2)),
 }
+LINES = {"menu": 5, "endless": 3}
 
 
 # A game in the simulator as the console run plays it: Endless mode's first
@@ -228,7 +236,7 @@ class References:
         self.games = {}
 
     def pictures(self, name, second):
-        script = "endless" if name.startswith("endless") else "tour"
+        script = name.split("-")[0] if name.startswith(("endless", "lines")) else "tour"
         folder = os.path.join(self.args.work, "sim-%s-%d" % (script, second))
         if (script, second) not in self.made:
             os.makedirs(os.path.join(folder, "out"), exist_ok=True)
@@ -271,17 +279,17 @@ class References:
             self.games[key] = (pictures, scores[0] if scores else 0)
         return self.games[key]
 
+    def corner(self, menu_second, second):
+        """The bottom corner whose swap makes a group in `second`'s deal, if any."""
+        return next((c for c in ("LEFT", "RIGHT")
+                     if self.game(menu_second, second, c)[1] > 0), None)
+
     def group_second(self, menu_second, earliest):
-        """The first calendar second from `earliest` whose deal, and the next
-        second's too, lets a swap at a bottom corner make a group: the game
-        may start in either."""
-        def corner(second):
-            return next((c for c in ("LEFT", "RIGHT")
-                         if self.game(menu_second, second, c)[1] > 0), None)
+        """The first calendar second from `earliest` with such a corner."""
         second = earliest
-        while corner(second) is None or corner(second + 1) is None:
+        while self.corner(menu_second, second) is None:
             second += 1
-        return second, corner
+        return second
 
     def second_of(self, name, shot, seconds):
         """The second among `seconds` whose picture `name` equals `shot`, or None."""
@@ -350,23 +358,11 @@ def title_and_menu(refs, console, mode):
     return compare(refs, console, mode, "menu-0", menu, bracket(before, after))
 
 
-def step_to(refs, console, mode, button, name, second, tries=6, hold=None):
-    """Taps `button` (or holds it `hold` seconds) until the screen is the
-    simulator's `name`: a tap moves a menu by at most one line, and under
-    emulation sometimes by none; a hold runs to the menu's end unless the
-    guest falls behind."""
+def hold_to(refs, console, mode, button, name, second, tries=3):
+    """Holds `button` half a second until the screen is the simulator's
+    `name`: a hold runs to the menu's end unless the guest falls behind."""
     for _ in range(tries):
-        before = numpy.asarray(console.screen(name))
-        if hold:
-            console.hold(button, hold)
-        else:
-            console.tap(button, 10)
-        # A loaded guest may draw the move seconds later; tapping again
-        # before then would move twice.
-        for _ in range(12):
-            if not numpy.array_equal(numpy.asarray(console.screen(name)), before):
-                break
-            time.sleep(0.25)
+        console.hold(button, 0.5)
         shot = console.settled_screen(name)
         if refs.second_of(name, shot, [second]) is not None:
             return check(True, "%s: %s equals the simulator's at RGB565" % (mode, name))
@@ -380,33 +376,70 @@ def masked(picture, *regions):
     return picture
 
 
+def start_game(refs, console, menu_second):
+    """From Endless mode's first line, a game dealt from a second with a
+    group one swap away at a bottom corner. The cursor is held into the
+    bottom left corner during the countdown. Answers the second the well was
+    dealt from, as the countdown's picture shows it, and when the countdown
+    had begun by; the second is None if the deal is no such second's."""
+    now = console.guest_time()
+    if now is None:
+        return None, None
+    start = refs.group_second(menu_second, int(now) + 2)
+    console.send("clock %d" % start)
+    console.expect("@@ CLOCK", 20)
+    menu = numpy.asarray(console.screen("endless"))
+    for _ in range(3):
+        console.tap("B")
+        # A loaded guest may miss a tap; a second B in the countdown does nothing.
+        for _ in range(8):
+            if not numpy.array_equal(numpy.asarray(console.screen("countdown")), menu):
+                break
+            time.sleep(0.25)
+        else:
+            continue
+        break
+    began = console.guest_time()  # the countdown's 3 s started before this
+    console.buttons("LEFT", "DOWN")  # clamped at the corner, however many passes see it
+    time.sleep(0.6)
+    console.buttons()
+    shot = rgb565(console.screen("countdown"))
+    for second in (start, start + 1):
+        reference = refs.game(menu_second, second, "LEFT")[0]["countdown"]
+        if numpy.array_equal(masked(reference, COUNTDOWN_DIGIT), masked(shot, COUNTDOWN_DIGIT)):
+            return second, began
+    return None, began
+
+
 def game(refs, console, menu_second):
     """A game dealt from a second the test picks: the well during the
     countdown, a group made on purpose, pause, and game over by pushing the
     stack up with L. Answers whether the game ended on the title."""
-    now = console.guest_time()
-    if not check(now is not None, "vt: the guest tells its time"):
-        return False
-    start, corner = refs.group_second(menu_second, int(now) + 2)
-    console.send("clock %d" % start)
-    console.expect("@@ CLOCK", 20)
-    console.tap("B")
-    console.buttons(corner(start), "DOWN")  # on the first free pass; clamped at the corner
-    time.sleep(0.6)
-    console.buttons()
-    shot = rgb565(console.screen("countdown"))
-    dealt = None
-    for second in (start, start + 1):
-        reference = refs.game(menu_second, second, corner(second))[0]["countdown"]
-        if numpy.array_equal(masked(reference, COUNTDOWN_DIGIT), masked(shot, COUNTDOWN_DIGIT)):
-            dealt = second
+    for attempt in range(3):
+        dealt, began = start_game(refs, console, menu_second)
+        if dealt is None or refs.corner(menu_second, dealt) is not None:
+            break
+        # The game started a second late, in a deal without such a group:
+        # back to the title through pause and SELECT, and again.
+        print("note  the game started in second %d, whose deal has no group at a corner"
+              % dealt, flush=True)
+        console.tap("START")
+        console.tap("SELECT")
+        menu_second = title_and_menu(refs, console, "vt again")
+        console.tap("B")
+        if menu_second is None or not move_to(refs, console, "vt", "endless", 1, menu_second):
+            return False
     if not check(dealt is not None, "vt: the well in the countdown equals the simulator's deal "
-                 "from second %d or %d" % (start, start + 1)):
+                 "(attempt %d)" % (attempt + 1)):
         return False
+    corner = refs.corner(menu_second, dealt)
+    if not check(corner is not None, "vt: a group is one swap away in second %d's deal" % dealt):
+        return False
+    if corner == "RIGHT":
+        console.hold("RIGHT", 0.6)
     threads_are_processes(console, "vt play")
-    pictures, score = refs.game(menu_second, dealt, corner(dealt))
-    # The countdown lasts 3 s of the guest's clock.
-    while console.guest_time() < dealt + 3.6:
+    pictures, score = refs.game(menu_second, dealt, corner)
+    while console.guest_time() < began + 3.3:
         time.sleep(0.2)
     console.tap("B")
     time.sleep(0.5)
@@ -415,19 +448,45 @@ def game(refs, console, menu_second):
     check(numpy.array_equal(paused, pictures["paused"]),
           "vt: the swap at the bottom %s corner made a group: paused with the simulator's "
           "score %d (pixels differing %d)"
-          % (corner(dealt).lower(), score, int((paused != pictures["paused"]).sum())))
+          % (corner.lower(), score, int((paused != pictures["paused"]).sum())))
     console.tap("START")
     want = masked(pictures["over"], OVER_WELL, OVER_SCORE)
+    over = False
     for presses in range(1, 31):
         console.tap("L")
-        if presses >= 8 and numpy.array_equal(
-                masked(rgb565(console.screen("over")), OVER_WELL, OVER_SCORE), want):
+        over = presses >= 8 and numpy.array_equal(
+            masked(rgb565(console.screen("over")), OVER_WELL, OVER_SCORE), want)
+        if over:
             break
-    if not check(presses < 30, "vt: game over after %d presses of L, the screen outside the "
+    if not check(over, "vt: game over after %d presses of L, the screen outside the "
                  "well as the simulator's" % presses):
         return False
     console.tap("B")  # game over: B leaves for the title
     return True
+
+
+def move_to(refs, console, mode, menu, line, second, tries=8):
+    """Taps DOWN or UP until the cursor is on `line` of `menu` ("menu" or
+    "endless"), as the simulator shows it. A loaded guest may miss a tap,
+    or let one tap move two lines: each tap is chosen from where the cursor
+    is now."""
+    names = ["lines-%s-%d" % (menu, i) for i in range(LINES[menu])]
+    shot = console.settled_screen(names[line])
+    for _ in range(tries):
+        at = next((i for i, name in enumerate(names)
+                   if refs.second_of(name, shot, [second]) is not None), None)
+        if at == line:
+            return check(True, "%s: %s equals the simulator's at RGB565" % (mode, names[line]))
+        if at is None:
+            break
+        before = numpy.asarray(shot)
+        console.tap("DOWN" if at < line else "UP", 10)
+        for _ in range(12):
+            if not numpy.array_equal(numpy.asarray(console.screen(names[line])), before):
+                break
+            time.sleep(0.25)
+        shot = console.settled_screen(names[line])
+    return compare(refs, console, mode, names[line], shot, [second]) is not None
 
 
 def threads_are_processes(console, mode):
@@ -482,16 +541,16 @@ def play(args, refs):
         if second is None:
             return
         threads_are_processes(console, "vt menu")
-        if step_to(refs, console, "vt", "DOWN", "menu-1", second):
+        if move_to(refs, console, "vt", "menu", 1, second):
             console.tap("B")
             compare(refs, console, "vt", "howto", console.settled_screen("howto"), [second])
-            step_to(refs, console, "vt", "DOWN", "howto-back", second, tries=3, hold=0.5)
+            hold_to(refs, console, "vt", "DOWN", "howto-back", second)
             console.tap("B")
             compare(refs, console, "vt", "menu-0b", console.settled_screen("menu"), [second])
         # A game: Endless mode, its first entry, the countdown, swaps and moves.
         console.tap("B")
         compare(refs, console, "vt", "endless-0", console.settled_screen("endless"), [second])
-        if step_to(refs, console, "vt", "DOWN", "endless-1", second):
+        if move_to(refs, console, "vt", "endless", 1, second):
             if game(refs, console, second):
                 second = title_and_menu(refs, console, "vt again")
             else:
@@ -500,7 +559,7 @@ def play(args, refs):
         if second is None:
             console.hold("DOWN", 1.0)
         else:
-            step_to(refs, console, "vt", "DOWN", "menu-4", second, tries=3, hold=0.5)
+            hold_to(refs, console, "vt", "DOWN", "menu-4", second)
         console.tap("B")
         launcher_report(console, "vt")
         line = console.expect("@@ EXIT", 30)
@@ -533,7 +592,7 @@ def novt(args, refs):
         if second is None:
             console.hold("DOWN", 1.0)
         else:
-            step_to(refs, console, "novt", "DOWN", "menu-4", second, tries=3, hold=0.5)
+            hold_to(refs, console, "novt", "DOWN", "menu-4", second)
         console.tap("B")
         launcher_report(console, "novt")
     finally:
