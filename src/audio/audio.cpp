@@ -1,5 +1,5 @@
 // Music, effects and the volume.
-#include "core/datafile.h"
+#include "data/datafile.h"
 #include "core/game.h"
 #include "platform/platform.h"
 

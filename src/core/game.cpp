@@ -6,7 +6,7 @@
 
 #include <SDL/SDL_image.h>
 
-#include "core/datafile.h"
+#include "data/datafile.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
 

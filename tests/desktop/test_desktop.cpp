@@ -13,10 +13,10 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "platform/desktop.h"
-#include "platform/desktop_input.h"
-#include "platform/desktop_options.h"
-#include "platform/desktop_settings.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_input.h"
+#include "platform/desktop/desktop_options.h"
+#include "platform/desktop/desktop_settings.h"
 #include "platform/platform.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "core/main.h"
 #include "core/registers.h"
 #include "input/buttons.h"
-#include "platform/handheld.h"
+#include "platform/handheld/handheld.h"
 #include "platform/platform.h"
 
 // No window and no sound card. Runs before the game's start-up, a static

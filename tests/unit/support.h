@@ -10,7 +10,7 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 // The one Game is shared by every test of a run, so each test starts from a
 // reset one instead of cleaning up after itself: the title screen, English,

@@ -1,4 +1,4 @@
-#include "platform/desktop_options.h"
+#include "platform/desktop/desktop_options.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/game.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

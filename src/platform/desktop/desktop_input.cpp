@@ -1,4 +1,4 @@
-#include "platform/desktop_input.h"
+#include "platform/desktop/desktop_input.h"
 
 #include <cstring>
 

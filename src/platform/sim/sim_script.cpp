@@ -1,7 +1,7 @@
 // pelmora-sim's script: lines read at the start of main-loop passes, each
 // holding or releasing buttons, setting the clocks, dumping the state,
 // taking a shot or loading a board, until one of them waits.
-#include "platform/sim_script.h"
+#include "platform/sim/sim_script.h"
 
 #include <cctype>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "core/game.h"
 #include "input/buttons.h"
 #include "platform/platform.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

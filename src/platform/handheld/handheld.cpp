@@ -14,7 +14,7 @@
 
 #include <SDL/SDL.h>
 
-#include "platform/handheld.h"
+#include "platform/handheld/handheld.h"
 #include "platform/platform.h"
 
 // LinuxThreads' own call; glibc's threads end at exec and it has none.

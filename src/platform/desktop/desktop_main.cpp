@@ -5,8 +5,8 @@
 
 #include "core/main.h"
 #include "gfx/text.h"
-#include "platform/desktop.h"
-#include "platform/desktop_options.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_options.h"
 
 namespace {
 
