@@ -16,7 +16,7 @@ __attribute__((constructor(101))) void readCommandLine(int argc, char** argv, ch
     DesktopOptions options = parseDesktopArguments(argc, argv);
     switch (options.action) {
     case DESKTOP_HELP:
-        std::fputs(DESKTOP_HELP_TEXT, stdout);
+        std::fputs(desktopHelpText().c_str(), stdout);
         std::exit(0);
     case DESKTOP_VERSION:
         std::fputs(DESKTOP_VERSION_LINE, stdout);

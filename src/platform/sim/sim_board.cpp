@@ -10,7 +10,7 @@ namespace {
 
 int colourOf(char c) {
     if (c == '.') return COLOUR_EMPTY;
-    if (c >= '0' && c <= '5') return c - '0';
+    if (c >= '0' && c < '0' + COLOUR_COUNT) return c - '0';
     return -1;
 }
 

@@ -146,7 +146,9 @@ void readBoard() {
         row = line;
     }
     std::string bad = simLoadBoard(rows);
-    if (!bad.empty()) scriptError(bad.c_str(), "board line needs 6 cells of . or 0-5");
+    static const std::string why = "board line needs " + std::to_string(BOARD_COLUMNS) +
+                                   " cells of . or 0-" + std::to_string(COLOUR_COUNT - 1);
+    if (!bad.empty()) scriptError(bad.c_str(), why.c_str());
 }
 
 // The command's first argument, a decimal number up to `most`. Anything that
