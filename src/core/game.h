@@ -111,9 +111,6 @@ public:
     // The formatted-text buffer shared by every screen.
     char textBuffer[TEXT_BUFFER_SIZE] = {};
 
-    // Pictures and texts kept between frames.
-    KeptScreens kept;
-
     // Process shell and exits.
     [[noreturn]] void fatalExit(ExitKind kind, const char* message);
     [[noreturn]] void subsystemFailure(const char* message);

@@ -1,7 +1,5 @@
 // The console's platform layer off the console: its button device, register
 // block and launcher are pipes, files and scripts made here.
-#define _FILE_OFFSET_BITS 64  // the register block lies above 2 GiB
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

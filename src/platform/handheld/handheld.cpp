@@ -1,6 +1,4 @@
 // The console itself: its button device, its register block, its launcher.
-#define _FILE_OFFSET_BITS 64  // the register block lies above 2 GiB
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
