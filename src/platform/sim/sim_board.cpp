@@ -59,7 +59,7 @@ std::string simLoadBoard(const std::vector<std::string>& rows) {
             game.board[column][row] = Cell{colourOf(rows[row][column]), 0, 0};
     for (int column = 0; column < BOARD_COLUMNS; ++column)
         game.nextRow[column].colour = colourOf(rows[BOARD_ROWS][column]);
-    // A board set mid-explosion must not leave the stack held for ever.
+    // A well set mid-explosion must not leave the stack held for ever.
     if (!game.players[SHEET_COUNTDOWN].running) game.riseBlocked = 0;
     return "";
 }

@@ -1,6 +1,6 @@
 // pelmora-sim's script: lines read at the start of main-loop passes, each
 // holding or releasing buttons, setting the clocks, dumping the state,
-// taking a shot or loading a board, until one of them waits.
+// taking a shot or loading a well, until one of them waits.
 #include "platform/sim/sim_script.h"
 
 #include <cctype>
