@@ -23,19 +23,6 @@ File::~File() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool File::read(uint64_t offset, void* out, std::size_t length) const {
-    if (offset > size_ || length > size_ - offset) return false;
-    unsigned char* to = static_cast<unsigned char*>(out);
-    while (length > 0) {
-        ssize_t got = pread(fd_, to, length, static_cast<off_t>(offset));
-        if (got <= 0) return false;
-        to += got;
-        offset += static_cast<uint64_t>(got);
-        length -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 }  // namespace datacheck
 
 namespace {

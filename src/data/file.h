@@ -5,6 +5,8 @@
 #ifndef PELMORA_DATA_FILE_H
 #define PELMORA_DATA_FILE_H
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,8 +28,20 @@ public:
     bool regular() const { return fd_ >= 0 && regular_; }
     uint64_t size() const { return size_; }
 
-    // Exactly `length` bytes from `offset`, all inside the file.
-    bool read(uint64_t offset, void* out, std::size_t length) const;
+    // Exactly `length` bytes from `offset`, all inside the file. Here, so that
+    // the checks' many small reads stay as cheap as in one file.
+    bool read(uint64_t offset, void* out, std::size_t length) const {
+        if (offset > size_ || length > size_ - offset) return false;
+        unsigned char* to = static_cast<unsigned char*>(out);
+        while (length > 0) {
+            ssize_t got = pread(fd_, to, length, static_cast<off_t>(offset));
+            if (got <= 0) return false;
+            to += got;
+            offset += static_cast<uint64_t>(got);
+            length -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
 
 private:
     int fd_ = -1;
