@@ -178,10 +178,7 @@ public:
         pop_ = Mix_LoadWAV_RW(SDL_RWFromFile("data/sounds/pop.wav", "rb"), 1);
         if (!swap_ || !pop_) fail("sounds");
 
-        const char* const blockFiles[COLOUR_COUNT] = {
-            "data/images/blue.png", "data/images/green.png", "data/images/orange.png",
-            "data/images/purple.png", "data/images/red.png", "data/images/yellow.png"};
-        for (int i = 0; i < COLOUR_COUNT; ++i) blocks_[i] = load(blockFiles[i]);
+        for (int i = 0; i < COLOUR_COUNT; ++i) blocks_[i] = load(BLOCK_COLOURS[i].image);
         cursor_ = load("data/images/cursor.png");
         black_ = load("data/images/black.png");
         gold_ = load("data/images/gold.png");

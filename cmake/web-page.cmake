@@ -1,9 +1,10 @@
 # The browser's page, in the build folder: index.html beside pelmora.js,
 # pelmora.wasm and pelmora.data (the data/ folder, loaded before the game
 # starts). Any static web server serves the folder as it is.
-add_executable(pelmora src/core/global.cpp src/platform/web_main.cpp src/platform/web.cpp
-  src/platform/web_keys.cpp src/platform/desktop_input.cpp src/platform/glibc_random.cpp
-  src/platform/web_random.cpp)
+add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/platform/web/web.cpp
+  src/platform/web/web_keys.cpp src/platform/desktop/desktop_input.cpp
+  src/platform/desktop/desktop_keys.cpp src/platform/web/glibc_random.cpp
+  src/platform/web/web_random.cpp)
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
@@ -16,5 +17,5 @@ configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html ${PROJECT_BINAR
   COPYONLY)
 # EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
 # argument list are extensions that -Wpedantic names.
-set_source_files_properties(src/platform/web.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(src/platform/web/web.cpp PROPERTIES COMPILE_OPTIONS
   "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/datafile.h"
+#include "data/datafile.h"
 #include "gfx/draw.h"
 #include "page_crc.h"
 

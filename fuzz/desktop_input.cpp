@@ -36,9 +36,9 @@
 #include "core/game.h"
 #include "core/main.h"
 #include "input/buttons.h"
-#include "platform/desktop.h"
-#include "platform/desktop_input.h"
-#include "platform/desktop_window_icon.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_input.h"
+#include "platform/desktop/desktop_window_icon.h"
 #include "platform/platform.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../src/platform/sim_script.cpp"
+#include "../src/platform/sim/sim_script.cpp"
 
 namespace {
 

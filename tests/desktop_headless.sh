@@ -7,7 +7,6 @@ set -u
 game=$1
 watch=$2
 sim=$3
-readme=${4:-README.md}
 log=$(mktemp)
 out=$(mktemp)
 err=$(mktemp)
@@ -58,20 +57,8 @@ status=$?
 env -u DISPLAY "$game" --version > "$out" 2> "$err" || fail "--version failed"
 grep -qx 'pelmora [0-9][0-9.]*' "$out" || fail "no version"
 env -u DISPLAY "$game" --help > "$out" 2> "$err" || fail "--help failed"
-# Every row of the README's key table, as "button: keyboard; pad".
-help=$(tr '\n' ' ' < "$out" | tr -s ' ')
-rows=$(sed -n '/^## Keys on the desktop/,/^## /p' "$readme" | sed -n '/^| Console button/,/^$/p' |
-       grep '^| ' | grep -v -e '^| Console button' -e '^|---')
-[ -n "$rows" ] || fail "no key table in $readme"
-echo "$rows" | while IFS= read -r row; do
-    line=$(echo "$row" | awk -F'|' '{
-        for (i = 2; i <= 4; ++i) { gsub(/^ +| +$/, "", $i) }
-        printf "%s: %s", $2, $3; if ($4 != "") printf "; %s", $4 }')
-    case "$help" in
-    *"$line"*) ;;
-    *) echo "--help lacks the README's row: $line"; exit 1 ;;
-    esac
-done || exit 1
+# What the keys in it say is held to the key map by pelmora-desktop-test.
+grep -q '^Keys (console button: keyboard; pad, SDL joystick 0):$' "$out" || fail "no keys in --help"
 
 printf 'wait 2000\nhold B\nwait 300\nrelease all\nwait 300\n' |
     PELMORA_OPEN_LOG=$log LD_PRELOAD=$watch "$sim" - > /dev/null 2>&1 || { echo "sim failed"; exit 1; }

@@ -8,6 +8,9 @@
 # Usage: run_scenario.sh SIM SCENARIO.sim RUN_DIR   (from the project root)
 # The sim runs in RUN_DIR (CTest's is build/tests/scenario-run), beside a
 # link to data/, so its shots land in RUN_DIR/out, not in the source tree.
+# Always compares. Exit status 3 means only the @-lines or a pinned picture
+# differ, and the lines played are left in RUN_DIR/out/NAME.lines:
+# tools/update-expected.sh takes them from there.
 set -u
 root=$PWD
 case $1 in /*) sim=$1 ;; *) sim=$root/$1 ;; esac
@@ -20,10 +23,10 @@ mkdir -p "$run/out"
     { echo "cannot link $run/data"; exit 1; }
 shots=$run/out
 expected=${scenario%.sim}.expected
+name=$(basename "${scenario%.sim}")
 want_status=$(sed -n 's/^# status: *\([0-9]*\).*/\1/p' "$scenario")
 want_status=${want_status:-0}
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+out=$shots/$name.lines
 (cd "$run" && exec "$sim" "$scenario") > "$out.raw" 2>&1
 status=$?
 grep '^@' "$out.raw" > "$out"
@@ -39,13 +42,6 @@ if [ "$status" -ne "$want_status" ]; then
     cat "$out"
     exit 1
 fi
-pictures=$(sed -n 's/^# picture: *//p' "$scenario")
-if [ -n "${UPDATE_EXPECTED:-}" ]; then
-    cp "$out" "$expected"
-    for p in $pictures; do cp "$shots/$p.png" "tests/pictures/$p.png"; done
-    exit 0
-fi
-diff -u "$expected" "$out" || exit 1
 sed -n 's/^# same: *//p' "$scenario" | while read -r a b; do
     cmp -s "$shots/$a.png" "$shots/$b.png" || { echo "$shots/$a.png and $shots/$b.png differ"; exit 1; }
 done || exit 1
@@ -53,6 +49,10 @@ sed -n 's/^# differ: *//p' "$scenario" | while read -r a b; do
     cmp -s "$shots/$a.png" "$shots/$b.png" && { echo "$shots/$a.png and $shots/$b.png are the same"; exit 1; }
     true
 done || exit 1
-for p in $pictures; do
-    cmp -s "$shots/$p.png" "tests/pictures/$p.png" || { echo "$shots/$p.png differs from tests/pictures/$p.png"; exit 1; }
+differs=0
+diff -u "$expected" "$out" || differs=1
+for p in $(sed -n 's/^# picture: *//p' "$scenario"); do
+    cmp -s "$shots/$p.png" "tests/pictures/$p.png" ||
+        { echo "$shots/$p.png differs from tests/pictures/$p.png"; differs=1; }
 done
+[ "$differs" -eq 0 ] || exit 3

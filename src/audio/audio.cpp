@@ -1,6 +1,7 @@
 // Music, effects and the volume.
-#include "core/datafile.h"
+#include "audio/effects.h"
 #include "core/game.h"
+#include "data/datafile.h"
 #include "platform/platform.h"
 
 void Game::switchMusic(const char* path, const char* what) {
@@ -13,11 +14,12 @@ void Game::switchMusic(const char* path, const char* what) {
 }
 
 void Game::playEffect(Mix_Chunk* effect) {
-    const char* name = effect == swapSound   ? "swap"
-                       : effect == popSound  ? "pop"
-                       : effect == moveSound ? "move"
-                       : effect == dingSound ? "ding"
-                                             : "unknown";
+    const char* name = "unknown";
+    for (const Effect& known : EFFECTS)
+        if (effect == this->*known.chunk) {
+            name = known.name;
+            break;
+        }
     platformNoteEffect(name);
     Mix_PlayChannelTimed(-1, effect, 0, -1);
 }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "board/colours.h"
+
 const int BOARD_COLUMNS = 6;
 const int BOARD_ROWS = 13;
 const int COLOUR_EMPTY = 7;
-const int COLOUR_COUNT = 6;  // block colours 0..5
+const int COLOUR_COUNT = sizeof BLOCK_COLOURS / sizeof BLOCK_COLOURS[0];
 const int CELL_SIZE = 16;    // px
 const int WELL_X = 112;      // px, left edge of column 0
 const int WELL_Y = 32;       // px, top of row 0 before the stack rises

@@ -6,7 +6,8 @@
 
 #include <SDL/SDL_image.h>
 
-#include "core/datafile.h"
+#include "audio/effects.h"
+#include "data/datafile.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
 
@@ -81,21 +82,21 @@ Game::Game() {
         (!platformPlaySilently() ||
          Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, audioBuffer) == -1))
         fatalExit(EXIT_SUBSYSTEM, "SDL_mixer failed to start\n");
-    swapSound = loadEffect("data/sounds/swap.wav", "swap sound");
-    popSound = loadEffect("data/sounds/pop.wav", "pop sound");
-    moveSound = loadEffect("data/sounds/move.wav", "move sound");
-    dingSound = loadEffect("data/sounds/ding.wav", "ding sound");
+    for (const Effect& effect : EFFECTS) {
+        char message[32];
+        std::snprintf(message, sizeof message, "%s sound", effect.name);
+        this->*effect.chunk = loadEffect(effect.path, message);
+    }
 
     clearGrid();
 
     background = loadImage("data/images/blue.png", "initial background load");
     cursorImage = loadImage("data/images/cursor.png", "cursor");
-    blockImage[0] = loadImage("data/images/blue.png", "blue block");
-    blockImage[1] = loadImage("data/images/green.png", "green block");
-    blockImage[2] = loadImage("data/images/orange.png", "orange block");
-    blockImage[3] = loadImage("data/images/purple.png", "purple block");
-    blockImage[4] = loadImage("data/images/red.png", "red block");
-    blockImage[5] = loadImage("data/images/yellow.png", "yellow block");
+    for (int kind = 0; kind < COLOUR_COUNT; ++kind) {
+        char message[32];
+        std::snprintf(message, sizeof message, "%s block", BLOCK_COLOURS[kind].name);
+        blockImage[kind] = loadImage(BLOCK_COLOURS[kind].image, message);
+    }
     blackBlock = loadImage("data/images/black.png", "black block");
     goldBlock = loadImage("data/images/gold.png", "gold block");
     spaceBlock = loadImage("data/images/space.png", "space block");
@@ -132,10 +133,7 @@ Game::~Game() {
     TTF_CloseFont(vera10);
     TTF_CloseFont(pixel16);
     TTF_Quit();
-    Mix_FreeChunk(swapSound);
-    Mix_FreeChunk(popSound);
-    Mix_FreeChunk(moveSound);
-    Mix_FreeChunk(dingSound);
+    for (const Effect& effect : EFFECTS) Mix_FreeChunk(this->*effect.chunk);
     if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_Quit();

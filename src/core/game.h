@@ -70,7 +70,7 @@ public:
     TTF_Font* vera32 = nullptr;
     TTF_Font* vera10 = nullptr;
     TTF_Font* pixel16 = nullptr;
-    SDL_Surface* blockImage[6] = {};
+    SDL_Surface* blockImage[COLOUR_COUNT] = {};
     SDL_Surface* blackBlock = nullptr;
     SDL_Surface* goldBlock = nullptr;
     SDL_Surface* explosionStrip = nullptr;
@@ -110,9 +110,6 @@ public:
 
     // The formatted-text buffer shared by every screen.
     char textBuffer[TEXT_BUFFER_SIZE] = {};
-
-    // Pictures and texts kept between frames.
-    KeptScreens kept;
 
     // Process shell and exits.
     [[noreturn]] void fatalExit(ExitKind kind, const char* message);

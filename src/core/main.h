@@ -15,16 +15,14 @@ void mainLoopPass(LoopStamps& stamps);
 // due, 0 if one is due now. The desktop sleeps this long when idle.
 uint32_t msUntilNextStep(const LoopStamps& stamps);
 
+// How long the stack waits between rise ticks at the game's speed.
+uint32_t riseIntervalMs();
+
 // The entry function's body; each build's main() calls it. It is the start
 // and then the main loop for ever; a start that answers false (no register
 // block) ends the program with 0. A host that runs the passes itself (the
 // browser) calls gameStart() and then mainLoopPass() on each of its frames.
 bool gameStart();
 int gameMain();
-
-// Sets the processor clock through a mapped register block, waiting at most
-// settleMs for the change to finish.
-const uint32_t CLOCK_SETTLE_MS = 50;
-void setProcessorClock(volatile void* block, uint32_t settleMs = CLOCK_SETTLE_MS);
 
 #endif

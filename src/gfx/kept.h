@@ -66,6 +66,10 @@ struct KeptScreens {
     KeptText menuLines[MENU_MAX_ENTRIES];
 };
 
+// The screens' kept pictures and texts: the drawing's own, apart from the
+// Game record (core/global.cpp defines it beside the game).
+extern KeptScreens keptScreens;
+
 bool samePlayKey(const PlayKey& a, const PlayKey& b);
 
 // A w x h picture in the screen's own format, so that copying it either way

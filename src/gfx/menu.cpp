@@ -35,7 +35,7 @@ void Game::drawMenu() {
             colour = SELECTED;
         else if (menuMark != 0 && i == menuMark - 1)
             colour = MARKED;
-        SDL_Surface* line = kept.menuLines[i].render(font, menu.entries[i].label, colour);
+        SDL_Surface* line = keptScreens.menuLines[i].render(font, menu.entries[i].label, colour);
         if (!line) continue;
         int h = line->h;
         blitAt(line, menu.x + LABEL_INDENT, menu.y + i * h);

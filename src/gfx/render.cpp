@@ -53,7 +53,7 @@ void Game::renderFrame() {
 PlayKey Game::playKey() const {
     PlayKey key;
     std::memset(&key, 0, sizeof key);
-    key.backgroundSerial = kept.backgroundSerial;
+    key.backgroundSerial = keptScreens.backgroundSerial;
     key.language = language;
     key.comboShown = combo && players[SHEET_COMBO_TIMER].running;
     key.paused = frozen && !gameOver;
@@ -69,21 +69,22 @@ PlayKey Game::playKey() const {
 }
 
 void Game::drawPlayScreen() {
-    if (!kept.playField) kept.playField = newPictureLike(screen, screen->w, screen->h);
-    if (!kept.playField) {
+    if (!keptScreens.playField)
+        keptScreens.playField = newPictureLike(screen, screen->w, screen->h);
+    if (!keptScreens.playField) {
         drawPlayField();  // no memory to keep it: drawn afresh
     } else {
         PlayKey key = playKey();
-        if (!kept.playFieldDrawn || !samePlayKey(key, kept.playKey)) {
+        if (!keptScreens.playFieldDrawn || !samePlayKey(key, keptScreens.playKey)) {
             // Drawn straight into the kept picture; the screen is only written.
             SDL_Surface* shown = screen;
-            screen = kept.playField;
+            screen = keptScreens.playField;
             drawPlayField();
             screen = shown;
-            kept.playKey = key;
-            kept.playFieldDrawn = true;
+            keptScreens.playKey = key;
+            keptScreens.playFieldDrawn = true;
         }
-        blitAt(kept.playField, 0, 0);
+        blitAt(keptScreens.playField, 0, 0);
     }
     if (!frozen && !gameOver) drawExplosions();
     if (!frozen) blitAt(cursorImage, cursorX, cursorY);
@@ -173,17 +174,17 @@ void Game::drawExplosions() {
 void Game::drawPanel() {
     int y = PANEL_Y;
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SCORE), score);
-    if (SDL_Surface* line = kept.panel[0].render(vera10, textBuffer, WHITE)) {
+    if (SDL_Surface* line = keptScreens.panel[0].render(vera10, textBuffer, WHITE)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SPEED),
                   static_cast<unsigned>(speed));
-    if (SDL_Surface* line = kept.panel[1].render(vera10, textBuffer, WHITE)) {
+    if (SDL_Surface* line = keptScreens.panel[1].render(vera10, textBuffer, WHITE)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
-    if (SDL_Surface* line = kept.panel[2].render(
+    if (SDL_Surface* line = keptScreens.panel[2].render(
             vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)), WHITE))
         blitAt(line, PANEL_X, y);
 }

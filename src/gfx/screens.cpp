@@ -26,18 +26,18 @@ void Game::drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, i
 
 void Game::drawTitleScreen() {
     drawWallpaper();
-    blitAt(kept.wallpaper, 0, 0);
+    blitAt(keptScreens.wallpaper, 0, 0);
 
     int y = TITLE_Y;
-    if (SDL_Surface* title = kept.titleName.render(vera32, "Pelmora", BLACK)) {
+    if (SDL_Surface* title = keptScreens.titleName.render(vera32, "Pelmora", BLACK)) {
         blitCentred(title, y);
         y += title->h;
     }
-    blitCentred(kept.titleCredit.render(vera10, "Made by Renko Vallis", BLACK), y);
+    blitCentred(keptScreens.titleCredit.render(vera10, "Made by Renko Vallis", BLACK), y);
     if (gameOver) {
         std::strncpy(textBuffer, text(TXT_PRESS_B), sizeof textBuffer - 1);
         textBuffer[sizeof textBuffer - 1] = '\0';
-        blitCentred(kept.titlePrompt.render(vera16, textBuffer, BLACK), TITLE_PROMPT_Y);
+        blitCentred(keptScreens.titlePrompt.render(vera16, textBuffer, BLACK), TITLE_PROMPT_Y);
     }
 }
 
@@ -51,31 +51,32 @@ void Game::drawWallpaper() {
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i)
         for (int j = WALLPAPER_ROWS - 1; j >= 0; --j)
             deal[n++] = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
-    if (kept.dealt && std::memcmp(deal, kept.deal, sizeof deal) == 0) return;
+    if (keptScreens.dealt && std::memcmp(deal, keptScreens.deal, sizeof deal) == 0) return;
     keepWallpaperOf(deal);
 }
 
 void Game::keepWallpaperOf(const uint8_t* deal) {
-    if (!kept.wallpaper) kept.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!kept.wallpaper) return;
+    if (!keptScreens.wallpaper)
+        keptScreens.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!keptScreens.wallpaper) return;
     int n = 0;
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i) {
         for (int j = WALLPAPER_ROWS - 1; j >= 0; --j) {
             SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i),
                               static_cast<Sint16>(CELL_SIZE * j), 0, 0};
-            SDL_BlitSurface(wallpaperTile(deal[n++]), nullptr, kept.wallpaper, &place);
+            SDL_BlitSurface(wallpaperTile(deal[n++]), nullptr, keptScreens.wallpaper, &place);
         }
     }
-    std::memcpy(kept.deal, deal, sizeof kept.deal);
-    kept.dealt = true;
-    kept.wallpaperDrawn = true;
+    std::memcpy(keptScreens.deal, deal, sizeof keptScreens.deal);
+    keptScreens.dealt = true;
+    keptScreens.wallpaperDrawn = true;
 }
 
 // One block as the wallpaper shows it. Each wallpaper pixel depends only on
 // the block pixel under it, so a block dealt on a small white canvas like
 // tempScreen, laid over white, is the wallpaper's tile for that block.
 SDL_Surface* Game::wallpaperTile(int kind) {
-    if (kept.tiles[kind]) return kept.tiles[kind];
+    if (keptScreens.tiles[kind]) return keptScreens.tiles[kind];
     Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
     SDL_Surface* canvas = newPictureLike(tempScreen, CELL_SIZE, CELL_SIZE);
     SDL_Surface* tile = newPictureLike(screen, CELL_SIZE, CELL_SIZE);
@@ -86,24 +87,25 @@ SDL_Surface* Game::wallpaperTile(int kind) {
         SDL_BlitSurface(blockImage[kind], &source, canvas, nullptr);
         fillSurface(tile, white);
         SDL_BlitSurface(canvas, nullptr, tile, nullptr);
-        std::swap(kept.tiles[kind], tile);
+        std::swap(keptScreens.tiles[kind], tile);
     }
     SDL_FreeSurface(canvas);
     SDL_FreeSurface(tile);
-    return kept.tiles[kind];
+    return keptScreens.tiles[kind];
 }
 
 void Game::drawMenuScreen() {
-    if (!kept.wallpaperDrawn) {
+    if (!keptScreens.wallpaperDrawn) {
         // No title frame yet: the canvas as it is, over white.
-        if (!kept.wallpaper) kept.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
-        if (kept.wallpaper) {
-            fillSurface(kept.wallpaper, SDL_MapRGB(screen->format, 255, 255, 255));
-            SDL_BlitSurface(tempScreen, nullptr, kept.wallpaper, nullptr);
-            kept.wallpaperDrawn = true;
+        if (!keptScreens.wallpaper)
+            keptScreens.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (keptScreens.wallpaper) {
+            fillSurface(keptScreens.wallpaper, SDL_MapRGB(screen->format, 255, 255, 255));
+            SDL_BlitSurface(tempScreen, nullptr, keptScreens.wallpaper, nullptr);
+            keptScreens.wallpaperDrawn = true;
         }
     }
-    blitAt(kept.wallpaper, 0, 0);
+    blitAt(keptScreens.wallpaper, 0, 0);
     drawMenu();
 }
 

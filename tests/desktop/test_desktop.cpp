@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,10 +15,11 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "platform/desktop.h"
-#include "platform/desktop_input.h"
-#include "platform/desktop_options.h"
-#include "platform/desktop_settings.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_input.h"
+#include "platform/desktop/desktop_keys.h"
+#include "platform/desktop/desktop_options.h"
+#include "platform/desktop/desktop_settings.h"
 #include "platform/platform.h"
 
 namespace {
@@ -144,26 +147,77 @@ std::vector<uint32_t> every16(uint32_t from, uint32_t to) {
     return frames;
 }
 
-TEST(DesktopKeys, EachButtonOnItsNamedKeyAndItsAlternatives) {
-    struct {
-        SDLKey key;
-        int bit;
-    } map[] = {
-        {SDLK_UP, BIT_UP},         {SDLK_DOWN, BIT_DOWN},       {SDLK_LEFT, BIT_LEFT},
-        {SDLK_RIGHT, BIT_RIGHT},   {SDLK_KP8, BIT_UP},          {SDLK_KP2, BIT_DOWN},
-        {SDLK_KP4, BIT_LEFT},      {SDLK_KP6, BIT_RIGHT},       {SDLK_KP7, BIT_UPLEFT},
-        {SDLK_KP9, BIT_UPRIGHT},   {SDLK_KP1, BIT_DOWNLEFT},    {SDLK_KP3, BIT_DOWNRIGHT},
-        {SDLK_b, BIT_B},           {SDLK_SPACE, BIT_B},         {SDLK_a, BIT_A},
-        {SDLK_x, BIT_X},           {SDLK_y, BIT_Y},             {SDLK_l, BIT_L},
-        {SDLK_PAGEUP, BIT_L},      {SDLK_r, BIT_R},             {SDLK_PAGEDOWN, BIT_R},
-        {SDLK_RETURN, BIT_START},  {SDLK_KP_ENTER, BIT_START},  {SDLK_ESCAPE, BIT_SELECT},
-        {SDLK_BACKSPACE, BIT_SELECT}, {SDLK_PLUS, BIT_VOLUP},   {SDLK_EQUALS, BIT_VOLUP},
-        {SDLK_KP_PLUS, BIT_VOLUP}, {SDLK_MINUS, BIT_VOLDOWN},   {SDLK_KP_MINUS, BIT_VOLDOWN},
-        // The old letters press nothing now; the window keys are not buttons.
-        {SDLK_z, -1},              {SDLK_c, -1},                {SDLK_v, -1},
-        {SDLK_s, -1},              {SDLK_F1, -1},               {SDLK_F11, -1},
+TEST(DesktopKeys, EachKeyInOneRowAndNoOtherKeyPresses) {
+    std::vector<SDLKey> seen;
+    for (int row = 0; row < KEY_ROW_COUNT; ++row)
+        for (const KeyBit* k = KEY_ROWS[row].keys; k->key != SDLK_UNKNOWN; ++k) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), k->key), 0)
+                << "key " << k->key << " again in " << KEY_ROWS[row].button;
+            seen.push_back(k->key);
+            EXPECT_EQ(keyBit(k->key), k->bit) << KEY_ROWS[row].button;
+        }
+    // The old letters press nothing now; the window keys are not buttons.
+    for (SDLKey key : {SDLK_z, SDLK_c, SDLK_v, SDLK_s, SDLK_F1, SDLK_F11})
+        EXPECT_EQ(keyBit(key), -1) << "key " << key;
+}
+
+std::vector<std::string> fileLines(const char* path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The lines from the first that starts with `from` up to the one before the
+// first after it that starts with `to`, or that is empty when `to` is.
+std::vector<std::string> linesBetween(const std::vector<std::string>& lines,
+                                      const std::string& from, const std::string& to) {
+    auto starts = [](const std::string& line, const std::string& head) {
+        return head.empty() ? line.empty() : line.compare(0, head.size(), head) == 0;
     };
-    for (const auto& entry : map) EXPECT_EQ(keyBit(entry.key), entry.bit) << "key " << entry.key;
+    auto first = std::find_if(lines.begin(), lines.end(), [&](auto& l) { return starts(l, from); });
+    if (first == lines.end()) return {};
+    auto last = std::find_if(first + 1, lines.end(), [&](auto& l) { return starts(l, to); });
+    return {first, last};
+}
+
+std::string roff(std::string text) {
+    for (std::size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2)
+        text.insert(at, "\\");
+    return text;
+}
+
+// The README's key table, the manual page's KEYS and --help say what the key
+// map the game uses says, row for row.
+TEST(DesktopKeys, ReadmeManualPageAndHelpAgreeWithTheKeyMap) {
+    std::vector<std::string> readme = {"| Console button | Keyboard | Pad (SDL joystick 0) |",
+                                       "|---|---|---|"};
+    std::vector<std::string> manual;
+    std::string help = desktopHelpText();
+    for (std::string::size_type at; (at = help.find("\n      ")) != std::string::npos;)
+        help.replace(at, 7, " ");
+    for (int row = 0; row < KEY_ROW_COUNT; ++row) {
+        const KeyRow& r = KEY_ROWS[row];
+        std::string pad = padWords(r), button = r.button, keyboard = r.keyboard;
+        readme.push_back("| " + button + " | " + keyboard + " | " + (pad.empty() ? "" : pad + " ") +
+                         "|");
+        // "B (swap, choose)" reads ".B B \fR(swap, choose)": the aside in roman.
+        std::size_t aside = button.find(" (");
+        if (aside != std::string::npos) button.replace(aside, 1, " \\fR");
+        manual.push_back(".TP");
+        manual.push_back(".B " + button);
+        manual.push_back(roff(char(std::toupper(keyboard[0])) + keyboard.substr(1)) + ".");
+        if (!pad.empty()) manual.push_back("Pad: " + pad + ".");
+        std::string line = std::string("  ") + r.button + ": " + keyboard;
+        line += (pad.empty() ? "" : "; " + pad) + "\n";
+        EXPECT_NE(help.find(line), std::string::npos) << "--help lacks: " << line;
+    }
+    std::vector<std::string> table = linesBetween(fileLines("README.md"), "| Console button", "");
+    EXPECT_EQ(table, readme) << "README.md, the table under \"Keys on the desktop\"";
+    std::vector<std::string> keys =
+        linesBetween(fileLines("packaging/pelmora.6"), ".SH KEYS", ".SS");
+    keys.erase(keys.begin(), std::find(keys.begin(), keys.end(), ".TP"));
+    EXPECT_EQ(keys, manual) << "packaging/pelmora.6, section KEYS";
 }
 
 TEST(DesktopKeys, EveryPressReachesOneFrameAndDirectionsRepeatAfterTheDelay) {

@@ -1,7 +1,5 @@
 // The console's platform layer off the console: its button device, register
 // block and launcher are pipes, files and scripts made here.
-#define _FILE_OFFSET_BITS 64  // the register block lies above 2 GiB
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -30,8 +28,9 @@
 
 #include "core/game.h"
 #include "core/main.h"
+#include "core/registers.h"
 #include "input/buttons.h"
-#include "platform/handheld.h"
+#include "platform/handheld/handheld.h"
 #include "platform/platform.h"
 
 // No window and no sound card. Runs before the game's start-up, a static
@@ -50,9 +49,6 @@ HandheldPaths handheldPaths = {"/dev/null", "/nonexistent/registers", "/nonexist
 namespace {
 
 namespace fs = std::filesystem;
-
-const uint32_t REGISTER_BLOCK_PHYSICAL = 0xC0000000u;
-const std::size_t REGISTER_BLOCK_LENGTH = 0x10000;
 
 struct TempDir {
     fs::path path;
@@ -149,13 +145,6 @@ TEST(HandheldButtons, OnlyWholeWordsReplaceTheWord) {
     close(pad.fd);
 }
 
-volatile uint16_t& reg16(volatile void* block, uint32_t offset) {
-    return *reinterpret_cast<volatile uint16_t*>(static_cast<volatile uint8_t*>(block) + offset);
-}
-volatile uint32_t& reg32(volatile void* block, uint32_t offset) {
-    return *reinterpret_cast<volatile uint32_t*>(static_cast<volatile uint8_t*>(block) + offset);
-}
-
 TEST(HandheldRegisters, TheBlockMapsSharedAndWritableFromItsPhysicalAddress) {
     // A sparse file stands in for physical memory; the block's offset needs a
     // 64-bit off_t on a 32-bit machine.
@@ -167,7 +156,7 @@ TEST(HandheldRegisters, TheBlockMapsSharedAndWritableFromItsPhysicalAddress) {
     ASSERT_EQ(ftruncate(backing, base + static_cast<off_t>(REGISTER_BLOCK_LENGTH)), 0)
         << std::strerror(errno);
     const uint16_t marker = 0x5AA5;
-    ASSERT_EQ(pwrite(backing, &marker, sizeof marker, base + 0x910), 2);
+    ASSERT_EQ(pwrite(backing, &marker, sizeof marker, base + REG_CLOCK_SETTING), 2);
 
     handheldPaths.registers = memory.c_str();
     int fd = platformOpenRegisters();
@@ -175,12 +164,12 @@ TEST(HandheldRegisters, TheBlockMapsSharedAndWritableFromItsPhysicalAddress) {
     ASSERT_GE(fd, 0) << std::strerror(errno);
     volatile void* block = platformMapRegisters(fd, REGISTER_BLOCK_LENGTH, REGISTER_BLOCK_PHYSICAL);
     ASSERT_NE(block, nullptr) << std::strerror(errno);
-    EXPECT_EQ(reg16(block, 0x910), marker);
-    reg32(block, 0x808) = 0x12345678u;
+    EXPECT_EQ(reg16(block, REG_CLOCK_SETTING), marker);
+    reg32(block, REG_INTERRUPT_MASK) = 0x12345678u;
     munmap(const_cast<void*>(block), REGISTER_BLOCK_LENGTH);
     close(fd);
     uint32_t written = 0;
-    ASSERT_EQ(pread(backing, &written, sizeof written, base + 0x808), 4);
+    ASSERT_EQ(pread(backing, &written, sizeof written, base + REG_INTERRUPT_MASK), 4);
     EXPECT_EQ(written, 0x12345678u);
     close(backing);
 }
@@ -230,8 +219,8 @@ TEST(HandheldClock, InterruptsStayMaskedUntilTheChangeSettles) {
     auto run = std::make_shared<Run>();
     volatile void* block = run->memory.data();
     const uint32_t SAVED_MASK = 0x13572468u;
-    reg16(block, 0x902) = 0x0003;  // bit 0: changing; bit 1 must not matter
-    reg32(block, 0x808) = SAVED_MASK;
+    reg16(block, REG_CLOCK_STATUS) = 0x0003;  // bit 0: changing; bit 1 must not matter
+    reg32(block, REG_INTERRUPT_MASK) = SAVED_MASK;
     const struct {
         uint32_t offset;
         uint16_t value;
@@ -248,18 +237,18 @@ TEST(HandheldClock, InterruptsStayMaskedUntilTheChangeSettles) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     };
-    waitFor([&] { return reg32(block, 0x808) == 0xFF8FFFE7u; });
-    EXPECT_EQ(reg32(block, 0x808), 0xFF8FFFE7u) << "interrupts masked while changing";
-    EXPECT_EQ(reg16(block, 0x910), 0x4904) << "200 MHz asked for";
+    waitFor([&] { return reg32(block, REG_INTERRUPT_MASK) == MASK_WHILE_CHANGING; });
+    EXPECT_EQ(reg32(block, REG_INTERRUPT_MASK), MASK_WHILE_CHANGING) << "interrupts masked while changing";
+    EXPECT_EQ(reg16(block, REG_CLOCK_SETTING), CLOCK_200_MHZ) << "200 MHz asked for";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(run->returned) << "returned while the status bit was still set";
 
-    reg16(block, 0x902) = 0x0002;
+    reg16(block, REG_CLOCK_STATUS) = 0x0002;
     waitFor([&] { return run->returned.load(); });
     ASSERT_TRUE(run->returned) << "still waiting after the status bit cleared";
-    EXPECT_EQ(reg32(block, 0x808), SAVED_MASK) << "mask restored";
-    EXPECT_EQ(reg16(block, 0x910), 0x4904);
-    EXPECT_EQ(reg16(block, 0x902), 0x0002) << "status is only read";
+    EXPECT_EQ(reg32(block, REG_INTERRUPT_MASK), SAVED_MASK) << "mask restored";
+    EXPECT_EQ(reg16(block, REG_CLOCK_SETTING), CLOCK_200_MHZ);
+    EXPECT_EQ(reg16(block, REG_CLOCK_STATUS), 0x0002) << "status is only read";
     for (const auto& n : neighbours)
         EXPECT_EQ(reg16(block, n.offset), n.value) << "offset " << std::hex << n.offset;
 }
@@ -268,21 +257,23 @@ TEST(HandheldClock, AStuckChangeIsGivenUpWithTheMaskRestored) {
     std::vector<uint32_t> memory(REGISTER_BLOCK_LENGTH / 4);
     volatile void* block = memory.data();
     const uint32_t SAVED_MASK = 0x2468ACE0u;
-    reg16(block, 0x902) = 0x0001;  // never clears
-    reg32(block, 0x808) = SAVED_MASK;
+    reg16(block, REG_CLOCK_STATUS) = 0x0001;  // never clears
+    reg32(block, REG_INTERRUPT_MASK) = SAVED_MASK;
     sigset_t before, after;
     sigprocmask(SIG_SETMASK, nullptr, &before);
     Captured got = capture([&] { setProcessorClock(block); });
     sigprocmask(SIG_SETMASK, nullptr, &after);
     EXPECT_EQ(got.out, "Processor clock change did not settle within 50 ms; carrying on\n");
-    EXPECT_EQ(reg32(block, 0x808), SAVED_MASK) << "mask restored";
-    EXPECT_EQ(reg16(block, 0x910), 0x4904);
+    EXPECT_EQ(reg32(block, REG_INTERRUPT_MASK), SAVED_MASK) << "mask restored";
+    EXPECT_EQ(reg16(block, REG_CLOCK_SETTING), CLOCK_200_MHZ);
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
         EXPECT_EQ(sigismember(&after, sig), sigismember(&before, sig)) << "signal " << sig;
 }
 
 // Runs `body` in a child whose standard output goes to `output`, with the
-// launcher `launcher` run from `dir`; answers the child's wait status.
+// launcher `launcher` run from `dir`; answers the child's wait status, which
+// is IN_CHILD_RETURNED when `body` returns.
+const int IN_CHILD_RETURNED = 99;
 template <typename F>
 int inChild(const TempDir& dir, const std::string& launcher, const std::string& output, F body) {
     handheldPaths.launcherDir = dir.path.c_str();
@@ -296,7 +287,7 @@ int inChild(const TempDir& dir, const std::string& launcher, const std::string& 
         dup2(out, STDOUT_FILENO);
         close(out);
         body();
-        _exit(99);
+        _exit(IN_CHILD_RETURNED);
     }
     handheldPaths.launcherDir = "/nonexistent";
     handheldPaths.launcher = "/nonexistent/launcher";
@@ -361,13 +352,9 @@ TEST(HandheldLauncher, NoDescriptorOfTheGameReachesTheLauncher) {
 TEST(HandheldLauncher, TheLauncherTakesOverFromItsOwnFolder) {
     TempDir dir;
     const std::string launcher = dir.file("launcher");
-    {
-        std::ofstream script(launcher);
-        script << "#!/bin/sh\npwd > where\nexit 7\n";
-    }
-    ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
+    writeScript(launcher, "#!/bin/sh\npwd > where\nexit 7\n");
     const std::string missing = dir.file("none");
-    const int RETURNED = 99;
+    const int RETURNED = IN_CHILD_RETURNED;
     struct {
         const char* what;
         const std::string& launcher;
@@ -381,25 +368,11 @@ TEST(HandheldLauncher, TheLauncherTakesOverFromItsOwnFolder) {
     };
     for (const auto& c : cases) {
         fs::remove(dir.path / "where");
-        handheldPaths.launcherDir = dir.path.c_str();
-        handheldPaths.launcher = c.launcher.c_str();
         const std::string output = dir.file("output");
-        std::fflush(stdout);
-        std::cout.flush();
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            alarm(30);  // a fatal exit that failed to hand over would hang in teardown
-            int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, STDOUT_FILENO);
+        int status = inChild(dir, c.launcher, output, [&c] {
             if (c.fatal) game.fatalExit(EXIT_IMAGE, "cursor");
             platformStartLauncher();
-            _exit(RETURNED);
-        }
-        handheldPaths.launcherDir = "/nonexistent";
-        handheldPaths.launcher = "/nonexistent/launcher";
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        });
         ASSERT_TRUE(WIFEXITED(status)) << c.what << ": status " << status;
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
         EXPECT_EQ(readFile(output), c.output) << c.what;

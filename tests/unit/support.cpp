@@ -13,6 +13,10 @@ void resetGame() {
     for (Cell& cell : game.nextRow) cell = Cell{};
     game.difficulty = 0;
     game.language = LANGUAGE_ENGLISH;
+    fillTextTable();
+    game.menu = Menu{};
+    game.menuMark = 0;
+    game.menuSmallFont = 0;
     game.volume = VOLUME_START;
     Mix_Volume(-1, VOLUME_START);
     Mix_VolumeMusic(VOLUME_START);

@@ -10,13 +10,14 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 // The one Game is shared by every test of a run, so each test starts from a
 // reset one instead of cleaning up after itself: the title screen, English,
-// EASY, volume 96, not frozen, every animation player stopped (sheet 0
-// hidden, sheet 1 shown), an empty well, no button held, the clock and the
-// button gate at 0, and the event list emptied.
+// EASY, the console's texts, no menu built, volume 96, not frozen, every
+// animation player stopped (sheet 0 hidden, sheet 1 shown), an empty well,
+// no button held, the clock and the button gate at 0, and the event list
+// emptied.
 void resetGame();
 
 class GameTest : public ::testing::Test {

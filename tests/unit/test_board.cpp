@@ -69,23 +69,28 @@ TEST_F(Board, CountsOnlyEdgeNeighbours) {
 }
 
 TEST_F(Board, SwapIsRefusedOverAnExplosionAndDuringTheCountdown) {
-    startPlaying(well({"12...."}));
-    game.board[0][12].explosionStage = 1;
-    game.board[0][12].marked = 1;
-    game.combo = 1;
-    putCursor(0, 12);
-    game.swapAtCursor();
-    EXPECT_EQ(game.combo, 0);
-    EXPECT_EQ(game.board[1][12].colour, 2);
-
-    startPlaying(well({"12...."}));
-    game.countdownFreeze = 1;
-    game.combo = 1;
-    putCursor(0, 12);
-    game.swapAtCursor();
-    EXPECT_EQ(game.combo, 0);
-    EXPECT_EQ(wellText(), expectedWell({"12...."}));
-    EXPECT_TRUE(takeEvents().empty());
+    struct {
+        const char* what;
+        bool exploding, countdown;
+        std::vector<std::string> after;  // '*' where the explosion runs
+    } cases[] = {
+        {"over an explosion", true, false, {"*2...."}},
+        {"during the countdown", false, true, {"12...."}},
+    };
+    for (const auto& c : cases) {
+        startPlaying(well({"12...."}));
+        if (c.exploding) {
+            game.board[0][12].explosionStage = 1;
+            game.board[0][12].marked = 1;
+        }
+        game.countdownFreeze = c.countdown;
+        game.combo = 1;
+        putCursor(0, 12);
+        game.swapAtCursor();
+        EXPECT_EQ(game.combo, 0) << c.what;
+        EXPECT_EQ(wellText(), expectedWell(c.after)) << c.what;
+        EXPECT_TRUE(takeEvents().empty()) << c.what;
+    }
 }
 
 TEST_F(Board, CursorOverTheWaitingRowIgnoresTheSwap) {
@@ -161,7 +166,7 @@ TEST_F(Board, ExplodingBlockFallsWithItsStage) {
     EXPECT_EQ(game.board[0][10].colour, COLOUR_EMPTY);
 }
 
-TEST_F(Board, ChainsWaitForLandingAndForTheComboTimer) {
+TEST_F(Board, ChainsWaitForLanding) {
     // The falling 2 completes a row of four only once it has landed.
     startPlaying(well({"2.....", ".222..", "1345.."}));
     game.settleBoard();
@@ -170,7 +175,9 @@ TEST_F(Board, ChainsWaitForLandingAndForTheComboTimer) {
     game.settleBoard();
     EXPECT_EQ(game.clearedGroups, 1);
     EXPECT_EQ(wellText(), expectedWell({"......", "****..", "1345.."}));
+}
 
+TEST_F(Board, ChainsWaitForTheComboTimer) {
     startPlaying(well({"......", "2222.."}));
     game.startAnimation(SHEET_COMBO_TIMER, 1, 0, 1, Game::comboEnd);
     game.settleBoard();

@@ -126,22 +126,24 @@ TEST_F(ExitDeathTest, LineAndStatusByKind) {
     // A fresh process for each exit: a forked copy of the running game has no
     // audio thread for the teardown to stop.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exitWith(EXIT_NORMAL, "ignored"), ::testing::ExitedWithCode(0),
-                "Game exited normally\n$");
-    EXPECT_EXIT(exitWith(EXIT_IMAGE, "cursor"), ::testing::ExitedWithCode(1),
-                "IMAGE LOAD ERROR: cursor\n");
-    EXPECT_EXIT(exitWith(EXIT_MUSIC, "title music"), ::testing::ExitedWithCode(2),
-                "MUSIC LOAD ERROR: title music\n");
-    EXPECT_EXIT(exitWith(EXIT_SOUND, "pop sound"), ::testing::ExitedWithCode(3),
-                "SOUND LOAD ERROR: pop sound\n");
-    EXPECT_EXIT(exitWith(EXIT_FONT, "size 16 pixel font"), ::testing::ExitedWithCode(4),
-                "FONT LOAD ERROR: size 16 pixel font\n");
-    EXPECT_EXIT(exitWith(EXIT_SUBSYSTEM, "x"), ::testing::ExitedWithCode(5),
-                "SDL SUBSYSTEM ERROR: x\n");
-    EXPECT_EXIT(exitWith(7, "seven"), ::testing::ExitedWithCode(6),
-                "UNDEFINED EXIT TYPE: seven\n");
-    EXPECT_EXIT(exitWith(-1, "negative"), ::testing::ExitedWithCode(6),
-                "UNDEFINED EXIT TYPE: negative\n");
+    const struct {
+        int kind;
+        const char* message;
+        int status;
+        const char* line;
+    } exits[] = {
+        {EXIT_NORMAL, "ignored", 0, "Game exited normally\n$"},
+        {EXIT_IMAGE, "cursor", 1, "IMAGE LOAD ERROR: cursor\n"},
+        {EXIT_MUSIC, "title music", 2, "MUSIC LOAD ERROR: title music\n"},
+        {EXIT_SOUND, "pop sound", 3, "SOUND LOAD ERROR: pop sound\n"},
+        {EXIT_FONT, "size 16 pixel font", 4, "FONT LOAD ERROR: size 16 pixel font\n"},
+        {EXIT_SUBSYSTEM, "x", 5, "SDL SUBSYSTEM ERROR: x\n"},
+        {7, "seven", 6, "UNDEFINED EXIT TYPE: seven\n"},
+        {-1, "negative", 6, "UNDEFINED EXIT TYPE: negative\n"},
+    };
+    for (const auto& e : exits)
+        EXPECT_EXIT(exitWith(e.kind, e.message), ::testing::ExitedWithCode(e.status), e.line)
+            << "kind " << e.kind;
 }
 
 // Runs main-loop passes from `from` to `to` inclusive, one per millisecond.
@@ -284,7 +286,9 @@ TEST_F(Effects, ReportedByName) {
               (std::vector<std::string>{"swap", "pop", "move", "ding", "unknown"}));
 }
 
-TEST(Texts, BothLanguages) {
+using Texts = GameTest;
+
+TEST_F(Texts, BothLanguages) {
     EXPECT_STREQ(textTable[0][TXT_SCORE], "Score");
     EXPECT_STREQ(textTable[1][TXT_SCORE], "Punkte");
     EXPECT_STREQ(textTable[1][TXT_BACK], "Zur\xC3\xBC" "ck");

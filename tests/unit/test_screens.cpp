@@ -62,7 +62,7 @@ protected:
                 ASSERT_EQ(differ, 0) << what << ", frame at tick " << tick
                                      << " (out/screens-expected.png, out/screens-drawn.png)";
             }
-            if (static_cast<uint32_t>(tick - stamps.rise) >= 1000u / game.speed) {
+            if (static_cast<uint32_t>(tick - stamps.rise) >= riseIntervalMs()) {
                 game.riseTick();
                 stamps.rise = tick;
             }
@@ -114,7 +114,11 @@ TEST_F(Screens, TitleAcrossSecondsThenTheMenus) {
 }
 
 TEST_F(Screens, MenuBeforeAnyTitleFrame) {
-    if (game.kept.wallpaperDrawn) GTEST_SKIP() << "needs a game that has drawn nothing yet";
+    // As at start-up, whatever earlier tests drew: no wallpaper kept or dealt,
+    // and the canvas as made (all zero; the plain title deals into it).
+    keptScreens.wallpaperDrawn = false;
+    keptScreens.dealt = false;
+    ASSERT_EQ(SDL_FillRect(game.tempScreen, nullptr, 0), 0);
     game.setMode(MODE_MENU);
     run(100, "menu over the canvas as it was made");
 }

@@ -91,18 +91,19 @@ void expectEveryPlaceFits() {
     }
 }
 
-TEST(TextFit, EveryPlaceOutsideTheMenus) { expectEveryPlaceFits(); }
+using TextFit = GameTest;
 
-TEST(TextFit, EveryPlaceWithTheKeyboardsKeyNames) {
+TEST_F(TextFit, EveryPlaceOutsideTheMenus) { expectEveryPlaceFits(); }
+
+TEST_F(TextFit, EveryPlaceWithTheKeyboardsKeyNames) {
     useKeyboardTexts();
     EXPECT_STREQ(textTable[0][TXT_PRESS_START], "Press Enter to resume");
     expectEveryPlaceFits();
-    fillTextTable();
 }
 
 // The menus are measured as their own screens build them, so a line added
 // to a screen is held to the same rule.
-TEST(TextFit, EveryMenuLine) {
+TEST_F(TextFit, EveryMenuLine) {
     const int LABEL_INDENT = 18;  // px right of the gold block
     struct Screen {
         const char* where;
@@ -113,9 +114,6 @@ TEST(TextFit, EveryMenuLine) {
         {"options", Game::showOptions},          {"language menu", Game::showLanguageMenu},
         {"credits", Game::showCredits},
     };
-    int language = game.language, difficulty = game.difficulty, mark = game.menuMark;
-    uint8_t small = game.menuSmallFont;
-    Menu menu = game.menu;
     for (int lang : {LANGUAGE_ENGLISH, LANGUAGE_GERMAN}) {
         game.language = lang;
         for (const Screen& s : screens) {
@@ -131,11 +129,6 @@ TEST(TextFit, EveryMenuLine) {
             }
         }
     }
-    game.language = language;
-    game.difficulty = difficulty;
-    game.menuMark = mark;
-    game.menuSmallFont = small;
-    game.menu = menu;
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "input/buttons.h"
-#include "platform/desktop_input.h"
-#include "platform/glibc_random.h"
-#include "platform/web_keys.h"
+#include "platform/desktop/desktop_input.h"
+#include "platform/web/glibc_random.h"
+#include "platform/web/web_keys.h"
 
 namespace {
 

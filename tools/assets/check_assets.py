@@ -22,9 +22,10 @@ from media.audio import active_rms, db, decode_ogg, low_share, read_wav, rms  # 
 from media.colour import (MAGENTA, MAGENTA565, blend, contrast, drawn_light,  # noqa: E402
                            luminance, rgb_to_lab, seen_lab, to565)
 from media.tiles import MARKS  # noqa: E402
+from media import palette  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-BLOCKS = ["blue", "green", "orange", "purple", "red", "yellow"]
+BLOCKS = palette.BLOCK_NAMES
 WELL_X, WELL_Y = (112, 208), (32, 240)
 PANEL = (216, 320, 36, 90)
 # Blocks over the well, told apart by colour alone: least CIE L* step between

@@ -3,6 +3,9 @@
 Ramps run dark -> light. Shadows lean toward a cool violet and highlights toward
 a warm cream, so every material shares the same top-left light.
 """
+import pathlib
+import re
+
 from .colour import snap565
 
 SHADOW_TINT = (20, 12, 44)
@@ -23,8 +26,18 @@ def ramp5(base, depth=1.0, shine=1.0):
             snap565(_mix(base, LIGHT_TINT, 0.72 * shine))]
 
 
-# Block order is the game's colour index 0..5.
-BLOCK_NAMES = ["blue", "green", "orange", "purple", "red", "yellow"]
+
+
+def _game_block_names():
+    """The game's block colours in index order, from its one list."""
+    header = pathlib.Path(__file__).resolve().parents[3] / "src" / "board" / "colours.h"
+    names = re.findall(r'^\s*\{"(\w+)", "data/images/\1\.png"\},$', header.read_text(), re.M)
+    if not names:
+        raise RuntimeError(f"no block colours read from {header}")
+    return names
+
+
+BLOCK_NAMES = _game_block_names()
 # The six colours, over the dark well, are told apart by lightness alone and
 # under every kind of colour blindness (tools/assets/check_assets.py holds the limits):
 # they spread evenly from a dark purple to a pale yellow, and each block's

@@ -1,7 +1,7 @@
 // pelmora-sim's platform: a simulated clock advancing 1 ms per main-loop
 // pass, a button word set by a script, no display and no sound card. The
 // script itself is read by sim_script.cpp.
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/platform.h"
-#include "platform/sim_script.h"
+#include "platform/sim/sim_script.h"
 
 namespace {
 

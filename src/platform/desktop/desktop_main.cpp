@@ -5,8 +5,8 @@
 
 #include "core/main.h"
 #include "gfx/text.h"
-#include "platform/desktop.h"
-#include "platform/desktop_options.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_options.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ __attribute__((constructor(101))) void readCommandLine(int argc, char** argv, ch
     DesktopOptions options = parseDesktopArguments(argc, argv);
     switch (options.action) {
     case DESKTOP_HELP:
-        std::fputs(DESKTOP_HELP_TEXT, stdout);
+        std::fputs(desktopHelpText().c_str(), stdout);
         std::exit(0);
     case DESKTOP_VERSION:
         std::fputs(DESKTOP_VERSION_LINE, stdout);

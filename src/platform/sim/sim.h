@@ -24,8 +24,9 @@ void simSetScript(std::FILE* script, const char* name);
 // Writes a surface as an 8-bit RGB PNG. Answers false on failure (sim_png.cpp).
 bool simWritePng(const char* path, struct SDL_Surface* surface);
 
-// The well (sim_board.cpp). Sets rows 0..12 and the waiting row from 14 lines of 6 cells ('.' empty,
-// '0'-'5' a colour), clearing stages and marks. Answers the first bad line,
+// The well (sim_board.cpp). Sets rows 0..12 and the waiting row from 14 lines
+// of 6 cells ('.' empty, a digit from '0' the colour of that number in
+// board/colours.h), clearing stages and marks. Answers the first bad line,
 // or an empty text.
 std::string simLoadBoard(const std::vector<std::string>& rows);
 

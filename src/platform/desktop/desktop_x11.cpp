@@ -1,4 +1,4 @@
-#include "platform/desktop_x11.h"
+#include "platform/desktop/desktop_x11.h"
 
 #include <dlfcn.h>
 

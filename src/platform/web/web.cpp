@@ -4,7 +4,7 @@
 // desktop's. SDL draws with its dummy driver into memory; each changed frame
 // is copied to the page's canvas. Sound goes out through SDL's Web Audio
 // driver, which the page starts at the first key, as browsers want.
-#include "platform/web_keys.h"
+#include "platform/web/web_keys.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include <SDL/SDL.h>
 
 #include "core/main.h"
-#include "platform/desktop_input.h"
+#include "platform/desktop/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {

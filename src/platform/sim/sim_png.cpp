@@ -5,7 +5,7 @@
 #include <SDL/SDL.h>
 #include <zlib.h>
 
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 namespace {
 

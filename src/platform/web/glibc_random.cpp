@@ -1,4 +1,4 @@
-#include "platform/glibc_random.h"
+#include "platform/web/glibc_random.h"
 
 // glibc's additive feedback generator (TYPE_3): 31 words filled by a
 // Park-Miller step from the seed, the first 310 results thrown away.

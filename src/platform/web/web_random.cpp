@@ -2,7 +2,7 @@
 // place in the web build, so a seed deals the same wallpaper and board.
 #include <cstdlib>
 
-#include "platform/glibc_random.h"
+#include "platform/web/glibc_random.h"
 
 namespace {
 

@@ -1,36 +1,15 @@
-#include "platform/desktop_input.h"
+#include "platform/desktop/desktop_input.h"
 
 #include <cstring>
 
 #include "input/buttons.h"
+#include "platform/desktop/desktop_keys.h"
 
 namespace {
-
-struct KeyBit {
-    SDLKey key;
-    int bit;
-};
-
-// Where a key bears a button's name, that key presses the button.
-const KeyBit KEY_MAP[] = {
-    {SDLK_UP, BIT_UP},          {SDLK_DOWN, BIT_DOWN},         {SDLK_LEFT, BIT_LEFT},
-    {SDLK_RIGHT, BIT_RIGHT},    {SDLK_KP8, BIT_UP},            {SDLK_KP2, BIT_DOWN},
-    {SDLK_KP4, BIT_LEFT},       {SDLK_KP6, BIT_RIGHT},         {SDLK_KP7, BIT_UPLEFT},
-    {SDLK_KP9, BIT_UPRIGHT},    {SDLK_KP1, BIT_DOWNLEFT},      {SDLK_KP3, BIT_DOWNRIGHT},
-    {SDLK_b, BIT_B},            {SDLK_SPACE, BIT_B},           {SDLK_a, BIT_A},
-    {SDLK_x, BIT_X},            {SDLK_y, BIT_Y},               {SDLK_l, BIT_L},
-    {SDLK_PAGEUP, BIT_L},       {SDLK_r, BIT_R},               {SDLK_PAGEDOWN, BIT_R},
-    {SDLK_RETURN, BIT_START},   {SDLK_KP_ENTER, BIT_START},    {SDLK_ESCAPE, BIT_SELECT},
-    {SDLK_BACKSPACE, BIT_SELECT}, {SDLK_PLUS, BIT_VOLUP},      {SDLK_EQUALS, BIT_VOLUP},
-    {SDLK_KP_PLUS, BIT_VOLUP},  {SDLK_MINUS, BIT_VOLDOWN},     {SDLK_KP_MINUS, BIT_VOLDOWN},
-};
 
 const SDLKey SCALE_KEYS[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4};  // 1x to 4x
 const SDLKey FULL_SCREEN_KEY = SDLK_F11;
 
-// Pad buttons in the usual order of Linux pads: south, east, west, north,
-// shoulders, back, start.
-const int PAD_BUTTON_BITS[] = {BIT_B, BIT_A, BIT_Y, BIT_X, BIT_L, BIT_R, BIT_SELECT, BIT_START};
 const int PAD = 0;  // only joystick 0 is read
 const int16_t AXIS_DEAD_ZONE = 16000;
 
@@ -86,8 +65,9 @@ int windowKeyOf(SDLKey key) {
 }  // namespace
 
 int keyBit(SDLKey key) {
-    for (const KeyBit& entry : KEY_MAP)
-        if (entry.key == key) return entry.bit;
+    for (int row = 0; row < KEY_ROW_COUNT; ++row)
+        for (const KeyBit* k = KEY_ROWS[row].keys; k->key != SDLK_UNKNOWN; ++k)
+            if (k->key == key) return k->bit;
     return -1;
 }
 
@@ -141,10 +121,13 @@ void DesktopInput::releaseKeyboard(uint32_t now) {
 
 void DesktopInput::update(uint32_t now) {
     uint32_t fresh = hatWord | axisBits(axisX, axisY);
-    for (int i = 0; i < PAD_BUTTONS; ++i)
-        if (padButtonDown[i]) fresh |= 1u << PAD_BUTTON_BITS[i];
-    for (const KeyBit& entry : KEY_MAP)
-        if (keyDown[entry.key]) fresh |= 1u << entry.bit;
+    for (int row = 0; row < KEY_ROW_COUNT; ++row) {
+        const KeyRow& r = KEY_ROWS[row];
+        if (r.padButton >= 0 && r.padButton < PAD_BUTTONS && padButtonDown[r.padButton])
+            fresh |= 1u << r.keys[0].bit;
+        for (const KeyBit* k = r.keys; k->key != SDLK_UNKNOWN; ++k)
+            if (keyDown[k->key]) fresh |= 1u << k->bit;
+    }
     uint32_t pressed = fresh & ~held;
     for (int bit = 0; bit < WORD_BITS; ++bit) {
         uint32_t mask = 1u << bit;

@@ -1,7 +1,7 @@
 // pelmora-sim's script: lines read at the start of main-loop passes, each
 // holding or releasing buttons, setting the clocks, dumping the state,
-// taking a shot or loading a board, until one of them waits.
-#include "platform/sim_script.h"
+// taking a shot or loading a well, until one of them waits.
+#include "platform/sim/sim_script.h"
 
 #include <cctype>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "core/game.h"
 #include "input/buttons.h"
 #include "platform/platform.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 namespace {
 
@@ -146,7 +146,9 @@ void readBoard() {
         row = line;
     }
     std::string bad = simLoadBoard(rows);
-    if (!bad.empty()) scriptError(bad.c_str(), "board line needs 6 cells of . or 0-5");
+    static const std::string why = "board line needs " + std::to_string(BOARD_COLUMNS) +
+                                   " cells of . or 0-" + std::to_string(COLOUR_COUNT - 1);
+    if (!bad.empty()) scriptError(bad.c_str(), why.c_str());
 }
 
 // The command's first argument, a decimal number up to `most`. Anything that

@@ -1,6 +1,4 @@
 // The console itself: its button device, its register block, its launcher.
-#define _FILE_OFFSET_BITS 64  // the register block lies above 2 GiB
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,7 +12,7 @@
 
 #include <SDL/SDL.h>
 
-#include "platform/handheld.h"
+#include "platform/handheld/handheld.h"
 #include "platform/platform.h"
 
 // LinuxThreads' own call; glibc's threads end at exec and it has none.

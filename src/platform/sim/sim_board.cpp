@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "core/game.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 namespace {
 
 int colourOf(char c) {
     if (c == '.') return COLOUR_EMPTY;
-    if (c >= '0' && c <= '5') return c - '0';
+    if (c >= '0' && c < '0' + COLOUR_COUNT) return c - '0';
     return -1;
 }
 
@@ -59,7 +59,7 @@ std::string simLoadBoard(const std::vector<std::string>& rows) {
             game.board[column][row] = Cell{colourOf(rows[row][column]), 0, 0};
     for (int column = 0; column < BOARD_COLUMNS; ++column)
         game.nextRow[column].colour = colourOf(rows[BOARD_ROWS][column]);
-    // A board set mid-explosion must not leave the stack held for ever.
+    // A well set mid-explosion must not leave the stack held for ever.
     if (!game.players[SHEET_COUNTDOWN].running) game.riseBlocked = 0;
     return "";
 }

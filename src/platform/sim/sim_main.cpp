@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/main.h"
-#include "platform/sim.h"
+#include "platform/sim/sim.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -2,6 +2,8 @@
 #ifndef PELMORA_DESKTOP_OPTIONS_H
 #define PELMORA_DESKTOP_OPTIONS_H
 
+#include <string>
+
 enum DesktopAction { DESKTOP_RUN, DESKTOP_HELP, DESKTOP_VERSION, DESKTOP_USAGE };
 
 struct DesktopOptions {
@@ -12,7 +14,9 @@ struct DesktopOptions {
 DesktopOptions parseDesktopArguments(int argc, const char* const* argv);
 
 extern const char DESKTOP_USAGE_LINE[];  // to standard error, with status 2
-extern const char DESKTOP_HELP_TEXT[];   // the options and the key map
 extern const char DESKTOP_VERSION_LINE[];
+
+// The options and the key table (desktop_keys.cpp).
+std::string desktopHelpText();
 
 #endif

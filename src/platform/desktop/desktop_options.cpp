@@ -1,6 +1,9 @@
-#include "platform/desktop_options.h"
+#include "platform/desktop/desktop_options.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/desktop/desktop_keys.h"
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "unknown"
@@ -10,8 +13,9 @@ const char DESKTOP_USAGE_LINE[] = "usage: pelmora [--trace | --help | --version]
 
 const char DESKTOP_VERSION_LINE[] = "pelmora " PELMORA_VERSION "\n";
 
-// The key map as in the README: console button: keyboard; pad (SDL joystick 0).
-const char DESKTOP_HELP_TEXT[] =
+namespace {
+
+const char HELP_OPTIONS[] =
     "usage: pelmora [--trace | --help | --version]\n"
     "Pelmora, a block-swapping puzzle game. It reads data/ in the folder it starts\n"
     "in; the installed pelmora command starts it in the game's own folder.\n"
@@ -21,18 +25,9 @@ const char DESKTOP_HELP_TEXT[] =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Keys (console button: keyboard; pad, SDL joystick 0):\n"
-    "  Pad directions: arrow keys; keypad 8 4 6 2, diagonals 7 9 1 3;\n"
-    "      hat or left stick\n"
-    "  B (swap, choose): B or Space; button 0\n"
-    "  A: A; button 1\n"
-    "  X: X; button 3\n"
-    "  Y: Y; button 2\n"
-    "  L (raise the stack): L or Page Up; button 4\n"
-    "  R (raise the stack): R or Page Down; button 5\n"
-    "  START (pause): Enter (either); button 7\n"
-    "  SELECT (leave a paused or finished game): Escape or Backspace; button 6\n"
-    "  Volume up / down: + or = / - (keypad + / - too)\n"
+    "Keys (console button: keyboard; pad, SDL joystick 0):\n";
+
+const char HELP_AFTER_KEYS[] =
     "\n"
     "A press acts once, however long it is held; directions and volume repeat.\n"
     "\n"
@@ -41,6 +36,38 @@ const char DESKTOP_HELP_TEXT[] =
     "focus pauses a running game. Without an audio device the game plays silently.\n"
     "Language, difficulty, volume, scale and full screen are kept in\n"
     "$XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings).\n";
+
+const std::size_t HELP_WIDTH = 79;
+const char HELP_GOES_ON[] = "      ";
+
+// "  button: keyboard; pad", broken after a "; " where it would pass the width.
+std::string helpRow(const KeyRow& row) {
+    std::string pieces = std::string(row.keyboard), pad = padWords(row);
+    if (!pad.empty()) pieces += "; " + pad;
+    std::string text, line = std::string("  ") + row.button + ":";
+    char separator = ' ';
+    for (std::size_t at = 0; at != std::string::npos;) {
+        std::size_t end = pieces.find("; ", at);
+        std::string piece = pieces.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? end : end + 2;
+        if (separator == ';' && line.size() + 2 + piece.size() > HELP_WIDTH) {
+            text += line + ";\n";
+            line = HELP_GOES_ON + piece;
+        } else {
+            line += (separator == ';' ? "; " : " ") + piece;
+        }
+        separator = ';';
+    }
+    return text + line + "\n";
+}
+
+}  // namespace
+
+std::string desktopHelpText() {
+    std::string text = HELP_OPTIONS;
+    for (int row = 0; row < KEY_ROW_COUNT; ++row) text += helpRow(KEY_ROWS[row]);
+    return text + HELP_AFTER_KEYS;
+}
 
 DesktopOptions parseDesktopArguments(int argc, const char* const* argv) {
     DesktopOptions options;

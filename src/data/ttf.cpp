@@ -1,0 +1,116 @@
+// TrueType. SDL_ttf sizes every text surface from the ascender and
+// descender, its width from the advances and the kerning, all in font
+// units scaled by the point size over unitsPerEm.
+#include <cstring>
+#include <vector>
+
+#include "data/file.h"
+
+namespace datacheck {
+
+namespace {
+
+const int32_t MAX_EXTENT_EMS = 2;   // ascender or descender, each way
+const int32_t MAX_BOX_EMS = 4;      // any corner of the glyph box
+const int32_t MAX_ADVANCE_EMS = 4;  // room for a three-em dash
+const int32_t MAX_KERN_EMS = 1;
+
+struct Table {
+    uint64_t offset = 0;
+    uint32_t length = 0;
+    bool found = false;
+};
+
+bool readTable(const File& file, const Table& table, std::vector<unsigned char>* out,
+               uint32_t atLeast) {
+    if (!table.found || table.length < atLeast) return false;
+    out->resize(table.length);
+    return file.read(table.offset, out->data(), table.length);
+}
+
+bool withinEms(int32_t value, int32_t em, int32_t ems) { return value >= -ems * em && value <= ems * em; }
+
+bool kerningSane(const std::vector<unsigned char>& kern, int32_t em) {
+    // Walked as FreeType walks it: at most 32 horizontal subtables of pairs.
+    std::size_t limit = kern.size(), p = 4;
+    if (limit < 4) return true;
+    uint32_t tables = be16(&kern[2]);
+    if (tables > 32) tables = 32;
+    for (uint32_t t = 0; t < tables; ++t) {
+        if (p + 6 > limit) break;
+        std::size_t next = p;
+        uint32_t length = be16(&kern[p + 2]), coverage = be16(&kern[p + 4]);
+        p += 6;
+        if (length <= 6 + 8) break;
+        next += length;
+        if (next > limit) next = limit;
+        if ((coverage & 3u) == 1 && p + 8 <= next) {
+            std::size_t pairs = be16(&kern[p]);
+            p += 8;
+            if ((next - p) / 6 < pairs) pairs = (next - p) / 6;
+            for (std::size_t i = 0; i < pairs; ++i)
+                if (!withinEms(sbe16(&kern[p + 6 * i + 4]), em, MAX_KERN_EMS)) return false;
+        }
+        p = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ttfUsable(const File& file) {
+    unsigned char head[12];
+    if (!file.read(0, head, sizeof head)) return false;
+    uint32_t version = be32(head);
+    if (version != 0x00010000u && version != 0x74727565u /* true */ &&
+        version != 0x4F54544Fu /* OTTO */)
+        return false;
+    uint32_t count = be16(head + 4);
+    Table headTable, hhea, maxp, hmtx, os2, kern;
+    for (uint32_t i = 0; i < count; ++i) {
+        unsigned char entry[16];
+        if (!file.read(12 + 16 * static_cast<uint64_t>(i), entry, sizeof entry)) return false;
+        Table table;
+        table.offset = be32(entry + 8);
+        table.length = be32(entry + 12);
+        table.found = true;
+        if (table.offset > file.size() || table.length > file.size() - table.offset) return false;
+        const struct {
+            const char* tag;
+            Table* slot;
+        } wanted[] = {{"head", &headTable}, {"hhea", &hhea}, {"maxp", &maxp},
+                      {"hmtx", &hmtx},      {"OS/2", &os2},  {"kern", &kern}};
+        for (const auto& w : wanted)
+            if (std::memcmp(entry, w.tag, 4) == 0) *w.slot = table;
+    }
+    std::vector<unsigned char> h, hh, mp, mtx;
+    if (!readTable(file, headTable, &h, 54) || !readTable(file, hhea, &hh, 36) ||
+        !readTable(file, maxp, &mp, 6))
+        return false;
+    int32_t em = static_cast<int32_t>(be16(&h[18]));
+    if (be32(&h[12]) != 0x5F0F3CF5u || em < 16 || em > 16384) return false;
+    for (int corner = 0; corner < 4; ++corner)
+        if (!withinEms(sbe16(&h[36 + 2 * corner]), em, MAX_BOX_EMS)) return false;
+    if (!withinEms(sbe16(&hh[4]), em, MAX_EXTENT_EMS) ||
+        !withinEms(sbe16(&hh[6]), em, MAX_EXTENT_EMS))
+        return false;
+    uint32_t metrics = be16(&hh[34]), glyphs = be16(&mp[4]);
+    if (metrics < 1 || metrics > glyphs || !readTable(file, hmtx, &mtx, 4 * metrics)) return false;
+    for (uint32_t i = 0; i < metrics; ++i)
+        if (static_cast<int32_t>(be16(&mtx[4 * i])) > MAX_ADVANCE_EMS * em) return false;
+    std::vector<unsigned char> o;
+    if (os2.found && readTable(file, os2, &o, 78)) {
+        // Typographic ascender and descender, then the Windows ascent and descent.
+        const int at[] = {68, 70};
+        for (int offset : at)
+            if (!withinEms(sbe16(&o[offset]), em, MAX_EXTENT_EMS)) return false;
+        if (static_cast<int32_t>(be16(&o[74])) > MAX_EXTENT_EMS * em ||
+            static_cast<int32_t>(be16(&o[76])) > MAX_EXTENT_EMS * em)
+            return false;
+    }
+    std::vector<unsigned char> k;
+    if (kern.found && (!readTable(file, kern, &k, 0) || !kerningSane(k, em))) return false;
+    return true;
+}
+
+}  // namespace datacheck
