@@ -430,6 +430,46 @@ def ttf_far_kerning(data):
     return bytes(data)
 
 
+def ttf_far_point(data):
+    """The first outline point stored as a 16-bit x moved 40 ems out."""
+    data = bytearray(data)
+    tables = ttf_tables(data)
+    head, glyf = tables[b"head"][0], tables[b"glyf"][0]
+    em = struct.unpack_from(">H", data, head + 18)[0]
+    long_offsets = struct.unpack_from(">h", data, head + 50)[0] != 0
+    glyphs = struct.unpack_from(">H", data, tables[b"maxp"][0] + 4)[0]
+    loca = tables[b"loca"][0]
+    for g in range(glyphs):
+        if long_offsets:
+            start = struct.unpack_from(">I", data, loca + 4 * g)[0]
+        else:
+            start = 2 * struct.unpack_from(">H", data, loca + 2 * g)[0]
+        at = glyf + start
+        contours = struct.unpack_from(">h", data, at)[0]
+        if contours <= 0:
+            continue
+        p = at + 10 + 2 * contours
+        points = struct.unpack_from(">H", data, p - 2)[0] + 1
+        p += 2 + struct.unpack_from(">H", data, p)[0]
+        flags = []
+        while len(flags) < points:
+            flag = data[p]
+            p += 1
+            repeat = 1
+            if flag & 8:
+                repeat += data[p]
+                p += 1
+            flags += [flag] * repeat
+        # The x deltas follow the flags; the first one that is 16 bits wide moves.
+        for flag in flags[:points]:
+            if flag & 2:
+                p += 1
+            elif not flag & 16:
+                struct.pack_into(">h", data, p, 40 * em)
+                return bytes(data)
+    raise ValueError("no 16-bit x coordinate in the font")
+
+
 def rewritten(make):
     def damage(path):
         with open(path, "rb") as f:
@@ -515,6 +555,7 @@ CRAFTED = [
      rewritten(ttf_metrics(ascender=32767, descender=-483)), MISSING),
     ("fonts/pixel.ttf", "advances of 65535 units", rewritten(ttf_wide_advances), MISSING),
     ("fonts/vera.ttf", "kerning of 32767 units", rewritten(ttf_far_kerning), MISSING),
+    ("fonts/pixel.ttf", "an outline point 40 ems out", rewritten(ttf_far_point), MISSING),
     ("fonts/vera.ttf", "a FIFO", replaced_by("fifo"), MISSING),
     ("fonts/pixel.ttf", "extents half as large again", rewritten(ttf_metrics(scale=1.5)),
      PLAYS),

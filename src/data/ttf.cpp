@@ -56,6 +56,61 @@ bool kerningSane(const std::vector<unsigned char>& kern, int32_t em) {
     return true;
 }
 
+// Every point of every simple glyph's outline, walked as FreeType reads it.
+// FreeType sizes a glyph from its points, not from the box its header
+// declares, and Debian's SDL_ttf 2.0.11 writes past its text surface for a
+// point tens of ems out. A glyph whose data ends early is FreeType's to
+// refuse; it is passed over here.
+bool outlinesSane(const std::vector<unsigned char>& loca, bool longOffsets,
+                  const std::vector<unsigned char>& glyf, uint32_t glyphs, int32_t em) {
+    std::size_t width = longOffsets ? 4 : 2;
+    if (loca.size() / width < static_cast<std::size_t>(glyphs) + 1) glyphs = 0;
+    auto offset = [&](uint32_t i) -> std::size_t {
+        const unsigned char* at = &loca[width * i];
+        return longOffsets ? be32(at) : 2 * static_cast<std::size_t>(be16(at));
+    };
+    for (uint32_t g = 0; g < glyphs; ++g) {
+        std::size_t start = offset(g), end = offset(g + 1);
+        if (end > glyf.size() || start + 10 > end) continue;
+        const unsigned char* d = &glyf[start];
+        std::size_t size = end - start;
+        int32_t contours = sbe16(d);
+        if (contours <= 0) continue;  // empty, or made of other glyphs
+        std::size_t p = 10 + 2 * static_cast<std::size_t>(contours);
+        if (p + 2 > size) continue;
+        std::size_t points = be16(d + p - 2) + 1u;
+        p += 2 + be16(d + p);
+        std::vector<unsigned char> flags;
+        while (flags.size() < points && p < size) {
+            unsigned char flag = d[p++];
+            std::size_t repeat = 1;
+            if ((flag & 8) && p < size) repeat += d[p++];
+            flags.insert(flags.end(), repeat, flag);
+        }
+        if (flags.size() < points) continue;
+        flags.resize(points);
+        // x then y: a short delta (bit 1 or 2) carries its sign in bit 4 or 5;
+        // otherwise that bit means "same as before" or a 16-bit delta follows.
+        for (int axis = 0; axis < 2; ++axis) {
+            unsigned char shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+            int32_t value = 0;
+            for (unsigned char flag : flags) {
+                if (flag & shortBit) {
+                    if (p >= size) break;
+                    value += (flag & sameBit) ? d[p] : -d[p];
+                    p += 1;
+                } else if (!(flag & sameBit)) {
+                    if (p + 2 > size) break;
+                    value += sbe16(d + p);
+                    p += 2;
+                }
+                if (!withinEms(value, em, MAX_BOX_EMS)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ttfUsable(const File& file) {
@@ -66,7 +121,7 @@ bool ttfUsable(const File& file) {
         version != 0x4F54544Fu /* OTTO */)
         return false;
     uint32_t count = be16(head + 4);
-    Table headTable, hhea, maxp, hmtx, os2, kern;
+    Table headTable, hhea, maxp, hmtx, os2, kern, loca, glyf;
     for (uint32_t i = 0; i < count; ++i) {
         unsigned char entry[16];
         if (!file.read(12 + 16 * static_cast<uint64_t>(i), entry, sizeof entry)) return false;
@@ -79,7 +134,8 @@ bool ttfUsable(const File& file) {
             const char* tag;
             Table* slot;
         } wanted[] = {{"head", &headTable}, {"hhea", &hhea}, {"maxp", &maxp},
-                      {"hmtx", &hmtx},      {"OS/2", &os2},  {"kern", &kern}};
+                      {"hmtx", &hmtx},      {"OS/2", &os2},  {"kern", &kern},
+                      {"loca", &loca},      {"glyf", &glyf}};
         for (const auto& w : wanted)
             if (std::memcmp(entry, w.tag, 4) == 0) *w.slot = table;
     }
@@ -110,6 +166,10 @@ bool ttfUsable(const File& file) {
     }
     std::vector<unsigned char> k;
     if (kern.found && (!readTable(file, kern, &k, 0) || !kerningSane(k, em))) return false;
+    std::vector<unsigned char> l, g;
+    if (loca.found && glyf.found && readTable(file, loca, &l, 0) && readTable(file, glyf, &g, 0) &&
+        !outlinesSane(l, sbe16(&h[50]) != 0, g, glyphs, em))
+        return false;
     return true;
 }
 
