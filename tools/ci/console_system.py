@@ -164,6 +164,12 @@ class Console:
             last = now
         return last
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.end()
+
     def end(self):
         try:
             if self.qmp is not None:
@@ -191,14 +197,11 @@ REFERENCES = {
             + "".join("wait %d\nshot out/title-%d.png\n" % (50 if i == 0 else 250, i)
                       for i in range(4))
             + TAP % "B" + "shot out/menu-0.png\n"
-            + TAP % "DOWN" + "shot out/menu-1.png\n"
+            + TAP % "DOWN"
             + TAP % "B" + "shot out/howto.png\n"
             + "hold DOWN\nwait 300\nrelease all\nwait 300\nshot out/howto-back.png\n"
             + TAP % "B" + "shot out/menu-0b.png\n"
             + "hold DOWN\nwait 300\nrelease all\nwait 300\nshot out/menu-4.png\n",
-    "endless": "wait 300\ntime {T}\nwait 850\n" + TAP % "B"
-               + TAP % "B" + "shot out/endless-0.png\n"
-               + TAP % "DOWN" + "shot out/endless-1.png\n",
     # Every line of the main menu and of Endless mode's, for moves that
     # must know where the cursor is.
     "lines": "wait 300\ntime {T}\nwait 850\n" + TAP % "B" + "shot out/lines-menu-0.png\n"
@@ -236,7 +239,7 @@ class References:
         self.games = {}
 
     def pictures(self, name, second):
-        script = name.split("-")[0] if name.startswith(("endless", "lines")) else "tour"
+        script = "lines" if name.startswith("lines") else "tour"
         folder = os.path.join(self.args.work, "sim-%s-%d" % (script, second))
         if (script, second) not in self.made:
             os.makedirs(os.path.join(folder, "out"), exist_ok=True)
@@ -358,6 +361,17 @@ def title_and_menu(refs, console, mode):
     return compare(refs, console, mode, "menu-0", menu, bracket(before, after))
 
 
+def changed(console, name, before, polls=12):
+    """Whether the screen leaves `before` within `polls` quarter seconds: a
+    loaded guest may draw a move late, and acting again before then would
+    act twice."""
+    for _ in range(polls):
+        if not numpy.array_equal(numpy.asarray(console.screen(name)), before):
+            return True
+        time.sleep(0.25)
+    return False
+
+
 def hold_to(refs, console, mode, button, name, second, tries=3):
     """Holds `button` half a second until the screen is the simulator's
     `name`: a hold runs to the menu's end unless the guest falls behind."""
@@ -389,16 +403,10 @@ def start_game(refs, console, menu_second):
     console.send("clock %d" % start)
     console.expect("@@ CLOCK", 20)
     menu = numpy.asarray(console.screen("endless"))
-    for _ in range(3):
+    for _ in range(3):  # a missed tap is tapped again; a second B in the countdown does nothing
         console.tap("B")
-        # A loaded guest may miss a tap; a second B in the countdown does nothing.
-        for _ in range(8):
-            if not numpy.array_equal(numpy.asarray(console.screen("countdown")), menu):
-                break
-            time.sleep(0.25)
-        else:
-            continue
-        break
+        if changed(console, "countdown", menu, 8):
+            break
     began = console.guest_time()  # the countdown's 3 s started before this
     console.buttons("LEFT", "DOWN")  # clamped at the corner, however many passes see it
     time.sleep(0.6)
@@ -481,10 +489,7 @@ def move_to(refs, console, mode, menu, line, second, tries=8):
             break
         before = numpy.asarray(shot)
         console.tap("DOWN" if at < line else "UP", 10)
-        for _ in range(12):
-            if not numpy.array_equal(numpy.asarray(console.screen(names[line])), before):
-                break
-            time.sleep(0.25)
+        changed(console, names[line], before)
         shot = console.settled_screen(names[line])
     return compare(refs, console, mode, names[line], shot, [second]) is not None
 
@@ -533,8 +538,7 @@ def sound_reached(console, mode, floor, seconds_wanted):
 
 
 def play(args, refs):
-    console = Console(args, "play")
-    try:
+    with Console(args, "play") as console:
         if boot_to_title(args, console, "vt") is None:
             return
         second = title_and_menu(refs, console, "vt")
@@ -547,9 +551,10 @@ def play(args, refs):
             hold_to(refs, console, "vt", "DOWN", "howto-back", second)
             console.tap("B")
             compare(refs, console, "vt", "menu-0b", console.settled_screen("menu"), [second])
-        # A game: Endless mode, its first entry, the countdown, swaps and moves.
+        # A game: Endless mode, its first entry, a deal picked for a group, game over.
         console.tap("B")
-        compare(refs, console, "vt", "endless-0", console.settled_screen("endless"), [second])
+        compare(refs, console, "vt", "lines-endless-0", console.settled_screen("endless"),
+                [second])
         if move_to(refs, console, "vt", "endless", 1, second):
             if game(refs, console, second):
                 second = title_and_menu(refs, console, "vt again")
@@ -564,14 +569,11 @@ def play(args, refs):
         launcher_report(console, "vt")
         line = console.expect("@@ EXIT", 30)
         check(line is not None, "vt: the launcher ends (%s)" % line)
-    finally:
-        console.end()
     sound_reached(console, "vt", args.level, 5)
 
 
 def term(args, refs):
-    console = Console(args, "term")
-    try:
+    with Console(args, "term") as console:
         if boot_to_title(args, console, "vt") is None:
             return
         time.sleep(2.0)
@@ -579,13 +581,10 @@ def term(args, refs):
         threads_are_processes(console, "term")
         console.send("kill 15")
         launcher_report(console, "term")
-    finally:
-        console.end()
 
 
 def novt(args, refs):
-    console = Console(args, "novt")
-    try:
+    with Console(args, "novt") as console:
         if boot_to_title(args, console, "novt") is None:
             return
         second = title_and_menu(refs, console, "novt")
@@ -595,21 +594,16 @@ def novt(args, refs):
             hold_to(refs, console, "novt", "DOWN", "menu-4", second)
         console.tap("B")
         launcher_report(console, "novt")
-    finally:
-        console.end()
 
 
 def audio_retry(args, refs):
-    console = Console(args, "audio-retry")
-    try:
+    with Console(args, "audio-retry") as console:
         if not check(console.expect("@@ READY", 120) is not None, "audio retry: init runs"):
             return
         console.send("run /bin/audio-retry")
         line = console.expect("@@ AUDIORETRY", 120)
         check(line is not None and line.split()[2] == "ok",
               "audio: the sound goes on after failed writes (%s)" % line)
-    finally:
-        console.end()
 
 
 def main():

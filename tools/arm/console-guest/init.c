@@ -25,6 +25,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "guest.h"
+
 #ifndef __WALL
 #define __WALL 0x40000000
 #endif
@@ -55,15 +57,6 @@ static void sleepMs(long ms) {
     struct timespec span = {ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&span, &span) != 0 && errno == EINTR) {
     }
-}
-
-static void readSmall(const char *path, char *buffer, size_t size) {
-    buffer[0] = '\0';
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ssize_t n = read(fd, buffer, size - 1);
-    close(fd);
-    buffer[n > 0 ? n : 0] = '\0';
 }
 
 static long field(const char *status, const char *name) {

@@ -9,14 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
-static void readSmall(const char *path, char *buffer, size_t size) {
-    buffer[0] = '\0';
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ssize_t n = read(fd, buffer, size - 1);
-    close(fd);
-    buffer[n > 0 ? n : 0] = '\0';
-}
+#include "guest.h"
 
 /* "ok" or the error, one word, so the report stays NAME=VALUE pairs. */
 static const char *tryOpen(const char *path, int flags, char *answer, size_t size) {
