@@ -22,55 +22,31 @@ JOBS=${PELMORA_JOBS:-2}
 export CC=clang-14 CXX=clang++-14
 SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer"
 
-log() { printf '[fuzz-libs %4ds] %s\n' "$SECONDS" "$*" >&2; }
+. "$ROOT/tools/lib/common.sh"
+LOG_NAME=fuzz-libs
 
 LIBRARIES="zlib libpng freetype libogg libvorbisidec SDL SDL_image SDL_mixer SDL_ttf"
-key() {
-    {
-        cat "${BASH_SOURCE[0]}"
-        # Only the libraries' own patches: the kernel's and the C library's
-        # do not reach these builds.
-        (cd "$PATCHES" && find $LIBRARIES -type f 2>/dev/null | LC_ALL=C sort | xargs -r sha256sum)
-        (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
-        $CC --version | head -n1
-    } | sha256sum | cut -c1-16
-}
-KEY=$(key)
+KEY=$({
+    cache_inputs "${BASH_SOURCE[0]}"
+    # Only the libraries' own patches: the kernel's and the C library's
+    # do not reach these builds.
+    (cd "$PATCHES" && find $LIBRARIES -type f 2>/dev/null | LC_ALL=C sort | xargs -r sha256sum)
+    (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
+    $CC --version | head -n1
+} | cache_hash)
 PREFIX=$CACHE/$KEY
 if [ -f "$PREFIX/.complete" ]; then
     echo "$PREFIX"
     exit 0
 fi
-
-mkdir -p "$CACHE"
-rm -rf "$PREFIX"
-WORK=$CACHE/work-$KEY
-rm -rf "$WORK"
-mkdir -p "$PREFIX/lib/pkgconfig" "$PREFIX/include" "$WORK"
-trap 'log "failed; the partial tree stays in $WORK for a look"' ERR
+cache_begin "$KEY"
+mkdir -p "$PREFIX/lib/pkgconfig" "$PREFIX/include"
 export CFLAGS="-O1 -g $SAN" CXXFLAGS="-O1 -g $SAN" LDFLAGS="-fsanitize=address,undefined"
 export PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig
 
-unpack() { tar -xzf "$THIRD_PARTY/$1.tar.gz" -C "$WORK"; echo "$WORK/$1"; }
 # Every patch the console carries for a library, as the sysroot applies them.
-patch_library() { # DIR PATCH-FOLDER
-    local p
-    for p in "$PATCHES/$2"/*.patch; do
-        [ -e "$p" ] || continue
-        patch -d "$1" -p0 -s --no-backup-if-mismatch < "$p"
-    done
-}
-run_logged() { # NAME COMMAND...
-    local name=$1; shift
-    "$@" >>"$WORK/$name.log" 2>&1 || { tail -n 40 "$WORK/$name.log" >&2; exit 1; }
-}
-build_autoconf() { # DIR NAME CONFIGURE-ARGS...
-    local dir=$1 name=$2; shift 2
-    (cd "$dir" && run_logged "$name" ./configure --prefix="$PREFIX" --disable-shared \
-        --enable-static "$@" && run_logged "$name" nice -n 10 make -j"$JOBS" &&
-        run_logged "$name" make install)
-    log "$name done"
-}
+patch_library() { apply_patches "$1" "$PATCHES/$2"; }
+CONF=(--prefix="$PREFIX" --disable-shared --enable-static)
 
 d=$(unpack zlib-1.3.1)
 patch_library "$d" zlib
@@ -94,31 +70,7 @@ run_logged freetype cmake --install "$d/build"
 log "freetype done"
 
 # libogg and Tremor: their few C files, as the sysroot compiles them.
-d=$(unpack libogg-1.3.6)
-patch_library "$d" libogg
-mkdir -p "$PREFIX/include/ogg"
-sed -e 's/@INCLUDE_INTTYPES_H@/0/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
-    -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
-    -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' \
-    "$d/include/ogg/config_types.h.in" > "$PREFIX/include/ogg/config_types.h"
-cp "$d/include/ogg/ogg.h" "$d/include/ogg/os_types.h" "$PREFIX/include/ogg/"
-for f in bitwise framing; do $CC $CFLAGS -I"$PREFIX/include" -c "$d/src/$f.c" -o "$d/src/$f.o"; done
-ar rcs "$PREFIX/lib/libogg.a" "$d"/src/*.o
-printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: ogg\nDescription: ogg\nVersion: 1.3.6\nLibs: -L${libdir} -logg\nCflags: -I${includedir}\n' \
-    "$PREFIX" > "$PREFIX/lib/pkgconfig/ogg.pc"
-log "libogg done"
-
-d=$(unpack libvorbisidec-1.2.1)
-patch_library "$d" libvorbisidec
-mkdir -p "$PREFIX/include/tremor"
-for f in mdct block window synthesis info floor1 floor0 vorbisfile res012 mapping0 registry codebook sharedbook; do
-    $CC $CFLAGS -fsigned-char -I"$PREFIX/include" -c "$d/$f.c" -o "$d/$f.o"
-done
-ar rcs "$PREFIX/lib/libvorbisidec.a" "$d"/*.o
-cp "$d/ivorbiscodec.h" "$d/ivorbisfile.h" "$d/config_types.h" "$PREFIX/include/tremor/"
-printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: vorbisidec\nDescription: tremor\nVersion: 1.2.1\nRequires: ogg\nLibs: -L${libdir} -lvorbisidec\nCflags: -I${includedir}\n' \
-    "$PREFIX" > "$PREFIX/lib/pkgconfig/vorbisidec.pc"
-log "Tremor done"
+ogg_tremor "$CC $CFLAGS" "$PREFIX" ar ""
 
 d=$(unpack SDL-1.2.16-dev)
 patch_library "$d" SDL
@@ -153,14 +105,6 @@ patch_library "$d" SDL_ttf
 build_autoconf "$d" SDL_ttf "${SDLCONF[@]}" --disable-freetypetest --without-x \
     CPPFLAGS="-I$PREFIX/include" LDFLAGS="$LDFLAGS -L$PREFIX/lib"
 
-rm -rf "$WORK"
-touch "$PREFIX/.complete"
-for old in "$CACHE"/*; do
-    case "$(basename "$old")" in
-        "$KEY") ;;
-        work-????????????????|????????????????) rm -rf "$old" ;;
-    esac
-done
-trap - ERR
+cache_finish "$KEY" ""
 log "done: $PREFIX"
 echo "$PREFIX"

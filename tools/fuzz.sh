@@ -24,17 +24,9 @@ timeout=${PELMORA_FUZZ_TIMEOUT:-25}
 
 PACKAGES="clang-14 libclang-rt-14-dev cmake make patch pkgconf python3 libsdl1.2-dev
 libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libx11-dev"
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-    echo "fuzz: installing$missing"
-    $SUDO apt-get -o DPkg::Lock::Timeout=900 update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-        --no-install-recommends $missing
-fi
+. tools/lib/common.sh
+# shellcheck disable=SC2086 # one word a package
+need_packages fuzz $PACKAGES
 
 COMPILERS="-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14"
 cmake -S fuzz -B build-fuzz $COMPILERS >/dev/null

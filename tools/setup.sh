@@ -16,17 +16,9 @@ python3 python3-pil python3-numpy python3-fonttools fonts-dejavu-extra sox vorbi
 file dpkg-dev lintian desktop-file-utils appstream debootstrap
 xvfb xauth xdotool x11-apps x11-utils gdb pulseaudio"
 
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-    echo "Installing:$missing"
-    $SUDO apt-get -o DPkg::Lock::Timeout=900 update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-        --no-install-recommends $missing
-fi
+. tools/lib/common.sh
+# shellcheck disable=SC2086 # one word a package
+need_packages setup $PACKAGES
 
 WERROR=OFF
 [ "${CI:-}" = "true" ] && WERROR=ON

@@ -32,7 +32,8 @@ HOST_PKGS=(gcc-arm-linux-gnueabi g++-arm-linux-gnueabi binutils-arm-linux-gnueab
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 
-log() { printf '[arm-sysroot %3ds] %s\n' "$SECONDS" "$*" >&2; }
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
+LOG_NAME=arm-sysroot
 
 # Only ever replace a tree this script made (or an empty one).
 if [ -n "$(ls -A "$SYSROOT")" ] && [ ! -f "$STAMP" ]; then
@@ -44,22 +45,13 @@ mkdir -p "$CACHE"
 CACHE=$(cd "$CACHE" && pwd)
 
 # --- host tools -------------------------------------------------------------
-missing=()
-for p in "${HOST_PKGS[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-updated=0
 if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
     log "adding dpkg architecture $ARCH"
     $SUDO dpkg --add-architecture "$ARCH"
     $SUDO apt-get update -qq
-    updated=1
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-    log "installing host tools: ${missing[*]}"
-    [ "$updated" = 1 ] || { $SUDO apt-get update -qq; updated=1; }
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+need_packages arm-sysroot "${HOST_PKGS[@]}"
+updated=0
 
 # Fast path: same script, same apt lists as when the stamp was written.
 quick_key() {

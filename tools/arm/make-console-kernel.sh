@@ -21,51 +21,29 @@ PATCHES=$ROOT/tools/arm/console-patches/kernel
 HOST_PKGS=(linux-source-6.1 gcc-arm-linux-gnueabi binutils-arm-linux-gnueabi make flex bison bc
            libssl-dev libelf-dev cpio xz-utils kmod)
 
-log() { printf '[console-kernel %4ds] %s\n' "$SECONDS" "$*" >&2; }
+. "$ROOT/tools/lib/common.sh"
+LOG_NAME=console-kernel
+FORCE=${PELMORA_KERNEL_FORCE:-0}
+need_packages console-kernel "${HOST_PKGS[@]}"
 
-SUDO=
-if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-missing=()
-for p in "${HOST_PKGS[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    log "installing ${missing[*]}"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-key() {
-    {
-        cat "${BASH_SOURCE[0]}" "$FRAGMENT"
-        find "$PATCHES" -type f | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
-        dpkg-query -W -f='${Package} ${Version}\n' "${HOST_PKGS[@]}" |
-            grep -E '^(linux-source-6.1|gcc-arm-linux-gnueabi|binutils-arm-linux-gnueabi) '
-    } | sha256sum | cut -c1-16
-}
-KEY=$(key)
+KEY=$({
+    cache_inputs "${BASH_SOURCE[0]}"
+    cat "$FRAGMENT"
+    find "$PATCHES" -type f | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
+    dpkg-query -W -f='${Package} ${Version}\n' "${HOST_PKGS[@]}" |
+        grep -E '^(linux-source-6.1|gcc-arm-linux-gnueabi|binutils-arm-linux-gnueabi) '
+} | cache_hash)
 OUT=$CACHE/$KEY
-LINK=$CACHE/current
-if [ "${PELMORA_KERNEL_FORCE:-0}" != 1 ] && [ -f "$OUT/.complete" ]; then
-    [ "$(readlink "$LINK" 2>/dev/null)" = "$KEY" ] || ln -sfn "$KEY" "$LINK"
-    log "up to date: $LINK -> $KEY"
+if cache_ready "$KEY" current; then
     echo "$OUT"
     exit 0
 fi
-
-WORK=$CACHE/work-$KEY
-mkdir -p "$CACHE"
-rm -rf "$OUT" "$WORK"
-mkdir -p "$WORK"
-trap 'log "failed; the partial tree stays in $WORK for a look"' ERR
+cache_begin "$KEY"
 START=$SECONDS
 log "unpacking linux-source-6.1"
 tar -xJf /usr/src/linux-source-6.1.tar.xz -C "$WORK"
 SRC=$(echo "$WORK"/linux-source-6.1)
-for p in "$PATCHES"/*.patch; do
-    patch -d "$SRC" -p1 -s --no-backup-if-mismatch < "$p"
-done
+for p in "$PATCHES"/*.patch; do patch -d "$SRC" -p1 -s --no-backup-if-mismatch < "$p"; done
 MAKE=(make -C "$SRC" -s ARCH=arm CROSS_COMPILE=arm-linux-gnueabi- KBUILD_BUILD_TIMESTAMP=@0
       KBUILD_BUILD_USER=pelmora KBUILD_BUILD_HOST=pelmora)
 "${MAKE[@]}" versatile_defconfig >/dev/null
@@ -84,18 +62,8 @@ newer=$(arm-linux-gnueabi-objdump -d "$SRC/vmlinux" |
             grep -E '^\s+[0-9a-f]+:\s+[0-9a-f]{8}\s+(clz|blx|ldrd|strd|pld|qadd|qsub|smla[bt]|smul[bt]|ldrex|strex)\s' |
             head -n 5) || true
 if [ -n "$newer" ]; then log "instructions above ARMv4T in vmlinux:"; echo "$newer" >&2; exit 1; fi
-mkdir -p "$OUT"
 cp "$SRC/arch/arm/boot/zImage" "$SRC/arch/arm/boot/dts/versatile-pb.dtb" "$OUT/"
 cp "$SRC/.config" "$OUT/config"
-rm -rf "$WORK"
-touch "$OUT/.complete"
-ln -sfn "$KEY" "$LINK"
-for old in "$CACHE"/*; do
-    case "$(basename "$old")" in
-        current|"$KEY") ;;
-        work-????????????????|????????????????) [ -L "$old" ] || rm -rf "$old" ;;
-    esac
-done
-trap - ERR
-log "done in $((SECONDS - START)) s: $LINK -> $KEY"
+cache_finish "$KEY" current
+log "done in $((SECONDS - START)) s: $CACHE/current -> $KEY"
 echo "$OUT"

@@ -30,21 +30,10 @@ HOST_PKGS=(uclibc-source gcc-12-source gcc-arm-linux-gnueabi g++-arm-linux-gnuea
            binutils-arm-linux-gnueabi linux-libc-dev-armel-cross qemu-user make patch
            xz-utils cmake pkgconf file)
 
-log() { printf '[console-sysroot %4ds] %s\n' "$SECONDS" "$*" >&2; }
-
-SUDO=
-if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-
-missing=()
-for p in "${HOST_PKGS[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    log "installing ${missing[*]}"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$ROOT/tools/lib/common.sh"
+LOG_NAME=console-sysroot
+FORCE=${PELMORA_CONSOLE_FORCE:-0}
+need_packages console-sysroot "${HOST_PKGS[@]}"
 
 UCLIBC_TAR=$(ls /usr/src/uClibc-ng-*.tar.xz | head -n1)
 GCC_TAR=$(ls /usr/src/gcc-12/gcc-12*.tar.xz | grep -v gm2 | head -n1)
@@ -53,30 +42,16 @@ CXX_INC=$(cd "$(dirname "$(command -v $TRIPLET-g++)")/../$TRIPLET/include/c++/12
     CXX_INC=/usr/$TRIPLET/include/c++/12
 
 # --- the cache key: everything that goes into the sysroot -------------------
-key() {
-    {
-        cat "${BASH_SOURCE[0]}"
-        find "$PATCHES" -type f -not -path "$PATCHES/kernel/*" | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
-        (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
-        dpkg-query -W -f='${Package} ${Version}\n' "${HOST_PKGS[@]}" | grep -v '^qemu-user\|^file\|^cmake\|^pkgconf'
-    } | sha256sum | cut -c1-16
-}
-KEY=$(key)
-SYSROOT=$CACHE/$KEY
-LINK=$CACHE/sysroot
-if [ "${PELMORA_CONSOLE_FORCE:-0}" != 1 ] && [ -f "$SYSROOT/.complete" ]; then
-    [ "$(readlink "$LINK" 2>/dev/null)" = "$KEY" ] || ln -sfn "$KEY" "$LINK"
-    log "up to date: $LINK -> $KEY"
-    exit 0
-fi
-
-mkdir -p "$CACHE"
-rm -rf "$SYSROOT"
-WORK=$CACHE/work-$KEY
-rm -rf "$WORK"
-mkdir -p "$SYSROOT/bin" "$SYSROOT/usr/include" "$SYSROOT/usr/lib" "$WORK"
-trap 'log "failed; the partial tree stays in $WORK for a look"' ERR
-SR=$SYSROOT
+KEY=$({
+    cache_inputs "${BASH_SOURCE[0]}"
+    find "$PATCHES" -type f -not -path "$PATCHES/kernel/*" | LC_ALL=C sort | xargs sha256sum | sed "s|$PATCHES/||"
+    (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
+    dpkg-query -W -f='${Package} ${Version}\n' "${HOST_PKGS[@]}" | grep -v '^qemu-user\|^file\|^cmake\|^pkgconf'
+} | cache_hash)
+cache_ready "$KEY" sysroot && exit 0
+cache_begin "$KEY"
+SR=$CACHE/$KEY
+mkdir -p "$SR/bin" "$SR/usr/include" "$SR/usr/lib"
 START=$SECONDS
 
 # --- compiler wrappers -------------------------------------------------------
@@ -203,22 +178,10 @@ LIC=$SR/share/licences
 mkdir -p "$LIC"
 cp "$UC/COPYING.LIB" "$LIC/uClibc-ng.LGPL-2.1.txt"
 cat "$G/../COPYING.RUNTIME" "$G/../COPYING3" > "$LIC/libgcc.GPL-3-with-runtime-exception.txt"
-licence() { # DIR NAME FILE...
-    local dir=$1 name=$2; shift 2
-    (cd "$dir" && cat "$@") > "$LIC/$name.txt"
-}
-unpack() { tar -xzf "$THIRD_PARTY/$1.tar.gz" -C "$WORK"; echo "$WORK/$1"; }
 export PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$SR/usr/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=
 export CFLAGS="-O2" CXXFLAGS="-O2"
 CONF=(--host=arm-console-linux --prefix="$SR/usr" --disable-shared --enable-static)
-build_autoconf() { # DIR LOGNAME CONFIGURE-ARGS...
-    local dir=$1 name=$2; shift 2
-    (cd "$dir" && CC=$CC CXX=$CXX ./configure "${CONF[@]}" "$@" >"$WORK/$name.log" 2>&1 &&
-        nice -n 10 make -j"$JOBS" >>"$WORK/$name.log" 2>&1 && make install >>"$WORK/$name.log" 2>&1) ||
-        { tail -n 40 "$WORK/$name.log" >&2; exit 1; }
-    log "$name done"
-}
-
+export CC CXX
 d=$(unpack zlib-1.3.1)
 licence "$d" zlib-1.3.1 LICENSE
 (cd "$d" && CC=$CC AR=arm-console-linux-ar RANLIB=arm-console-linux-ranlib CHOST=arm-console-linux \
@@ -235,9 +198,7 @@ build_autoconf "$d" libpng --enable-arm-neon=no --without-binconfigs \
 d=$(unpack freetype-2.14.3)
 licence "$d" freetype-2.14.3 LICENSE.TXT docs/FTL.TXT
 # Text must come out pixel for pixel as with Debian's FreeType on the desktop.
-for p in "$PATCHES"/freetype/*.patch; do
-    patch -d "$d" -p0 -s --no-backup-if-mismatch < "$p"
-done
+apply_patches "$d" "$PATCHES/freetype"
 cat > "$WORK/console.cmake" <<EOF
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
@@ -257,41 +218,13 @@ EOF
     cmake --install "$d/build" >>"$WORK/freetype.log" 2>&1) || { tail -n 40 "$WORK/freetype.log" >&2; exit 1; }
 log "freetype done"
 
-# libogg and Tremor are a handful of C files each; their build systems would
-# need autotools or guess the host.
-d=$(unpack libogg-1.3.6)
-licence "$d" libogg-1.3.6 COPYING
-mkdir -p "$SR/usr/include/ogg"
-sed -e 's/@INCLUDE_INTTYPES_H@/0/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
-    -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
-    -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' \
-    "$d/include/ogg/config_types.h.in" > "$SR/usr/include/ogg/config_types.h"
-cp "$d/include/ogg/ogg.h" "$d/include/ogg/os_types.h" "$SR/usr/include/ogg/"
-for f in bitwise framing; do $CC -O2 -c "$d/src/$f.c" -o "$d/src/$f.o"; done
-arm-console-linux-ar rcs "$SR/usr/lib/libogg.a" "$d"/src/*.o
-printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: ogg\nDescription: ogg\nVersion: 1.3.6\nLibs: -L${libdir} -logg\nCflags: -I${includedir}\n' \
-    "$SR/usr" > "$SR/usr/lib/pkgconfig/ogg.pc"
-log "libogg done"
-
-d=$(unpack libvorbisidec-1.2.1)
-licence "$d" libvorbisidec-1.2.1 COPYING
-mkdir -p "$SR/usr/include/tremor"
-for f in mdct block window synthesis info floor1 floor0 vorbisfile res012 mapping0 registry codebook sharedbook; do
-    $CC -O2 -D_ARM_ASSEM_ -fsigned-char -c "$d/$f.c" -o "$d/$f.o"
-done
-arm-console-linux-ar rcs "$SR/usr/lib/libvorbisidec.a" "$d"/*.o
-cp "$d/ivorbiscodec.h" "$d/ivorbisfile.h" "$d/config_types.h" "$SR/usr/include/tremor/"
-printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: vorbisidec\nDescription: tremor\nVersion: 1.2.1\nRequires: ogg\nLibs: -L${libdir} -lvorbisidec\nCflags: -I${includedir}\n' \
-    "$SR/usr" > "$SR/usr/lib/pkgconfig/vorbisidec.pc"
-log "Tremor done"
+ogg_tremor "$CC -O2" "$SR/usr" arm-console-linux-ar -D_ARM_ASSEM_
 
 d=$(unpack SDL-1.2.16-dev)
 licence "$d" SDL-1.2.16-dev COPYING
 # The console has no mouse and may have no terminal; a failed sound write
 # costs a buffer, not the sound.
-for p in "$PATCHES"/sdl/*.patch; do
-    patch -d "$d" -p0 -s --no-backup-if-mismatch < "$p"
-done
+apply_patches "$d" "$PATCHES/sdl"
 build_autoconf "$d" SDL \
     --disable-video-x11 --disable-video-directfb --disable-video-dga --disable-video-opengl \
     --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \
@@ -333,15 +266,6 @@ eabi=$(arm-console-linux-readelf -h "$SR"/usr/lib/*.a "$SR"/usr/lib/*.o 2>/dev/n
            grep 'Flags:' | grep -v '0x600,\|0x200,\|0x0$' | sort -u) || true
 if [ -n "$eabi" ]; then log "objects that are not old ABI:"; echo "$eabi" >&2; exit 1; fi
 
-rm -rf "$WORK" "$SR/kernel"
-touch "$SR/.complete"
-ln -sfn "$KEY" "$LINK"
-# Older sysroots and left-overs of failed runs go; nothing else is touched.
-for old in "$CACHE"/*; do
-    case "$(basename "$old")" in
-        sysroot|"$KEY") ;;
-        work-????????????????|????????????????) [ -L "$old" ] || rm -rf "$old" ;;
-    esac
-done
-trap - ERR
-log "done in $((SECONDS - START)) s: $LINK -> $KEY ($(du -sh "$SR" | cut -f1))"
+rm -rf "$SR/kernel"
+cache_finish "$KEY" sysroot
+log "done in $((SECONDS - START)) s: $CACHE/sysroot -> $KEY ($(du -sh "$SR" | cut -f1))"

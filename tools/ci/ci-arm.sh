@@ -5,14 +5,8 @@
 set -eu
 cd "$(dirname "$0")/../.."
 BUILD=build-arm/build
-START=$(date +%s)
-LAST=$START
-
-lap() {
-    now=$(date +%s)
-    echo "== ci-arm: $1 took $((now - LAST)) s ($((now - START)) s in all)"
-    LAST=$now
-}
+. tools/lib/common.sh
+laps_begin ci-arm
 
 tools/arm/make-arm-sysroot.sh
 if ! command -v file >/dev/null; then

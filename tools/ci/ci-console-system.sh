@@ -9,25 +9,9 @@
 # Run after tools/ci/ci-console.sh (its build-console) and tools/setup.sh (build/).
 set -eu
 cd "$(dirname "$0")/../.."
-START=$(date +%s)
-LAST=$START
-lap() {
-    now=$(date +%s)
-    echo "== ci-console-system: $1 took $((now - LAST)) s ($((now - START)) s in all)"
-    LAST=$now
-}
-
-SUDO=
-[ "$(id -u)" -eq 0 ] || SUDO=sudo
-missing=
-for p in qemu-system-arm python3-pil python3-numpy sox libsox-fmt-base bc; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends $missing >/dev/null
-fi
+. tools/lib/common.sh
+laps_begin ci-console-system
+need_packages ci-console-system qemu-system-arm python3-pil python3-numpy sox libsox-fmt-base bc
 
 tools/arm/make-console-sysroot.sh
 KERNEL=$(tools/arm/make-console-kernel.sh)

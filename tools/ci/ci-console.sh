@@ -9,14 +9,8 @@
 set -eu
 cd "$(dirname "$0")/../.."
 BUILD=build-console
-START=$(date +%s)
-LAST=$START
-
-lap() {
-    now=$(date +%s)
-    echo "== ci-console: $1 took $((now - LAST)) s ($((now - START)) s in all)"
-    LAST=$now
-}
+. tools/lib/common.sh
+laps_begin ci-console
 
 tools/arm/make-console-sysroot.sh
 lap "sysroot"

@@ -48,17 +48,7 @@ ci_write_sources() {
         > "$root/etc/apt/sources.list.d/debian.sources"
 }
 
-ci_need() {
-    missing=""
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-    done
-    if [ -n "$missing" ]; then
-        apt-get -o DPkg::Lock::Timeout=900 update -q
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-            --no-install-recommends $missing
-    fi
-}
+ci_need() { need_packages ci-root "$@"; }
 
 # Prints the path of the bare root's tarball, making it first if the cache
 # has none for this recipe.

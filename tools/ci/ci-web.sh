@@ -12,29 +12,11 @@ ROOT=$PWD
 BUILD=build-web
 CACHE=${PELMORA_WEB_CACHE:-/var/cache/pelmora-web}
 CALENDAR=1700000000
-START=$(date +%s)
-LAST=$START
-
-lap() {
-    now=$(date +%s)
-    echo "== ci-web: $1 took $((now - LAST)) s ($((now - START)) s in all)"
-    LAST=$now
-}
-
-SUDO=
-[ "$(id -u)" -eq 0 ] || SUDO=sudo
-missing=
-for p in emscripten chromium python3-pil; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
-        missing="$missing $p"
-done
-command -v npm >/dev/null || missing="$missing npm"
-if [ -n "$missing" ]; then
-    echo "ci-web: installing$missing"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends $missing >/dev/null
-fi
+. tools/lib/common.sh
+laps_begin ci-web
+need_packages ci-web emscripten chromium python3-pil
+# The machine may bring its own node and npm; Debian's then stay out.
+command -v npm >/dev/null || need_packages ci-web npm
 lap "packages"
 
 tools/web/make-web-libs.sh

@@ -26,50 +26,27 @@ CACHE=${PELMORA_WEB_CACHE:-/var/cache/pelmora-web}
 JOBS=${PELMORA_JOBS:-2}
 HOST_PKGS=(emscripten make patch cmake)
 
-log() { printf '[web-libs %4ds] %s\n' "$SECONDS" "$*" >&2; }
-
-SUDO=
-if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-missing=()
-for p in "${HOST_PKGS[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    log "installing ${missing[*]}"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$ROOT/tools/lib/common.sh"
+LOG_NAME=web-libs
+FORCE=${PELMORA_WEB_FORCE:-0}
+need_packages web-libs "${HOST_PKGS[@]}"
 # Debian's emcc loads its JavaScript helpers (acorn) from Debian's node
 # modules, which another node on PATH does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # --- the cache key: everything that goes into the libraries -----------------
-key() {
-    {
-        cat "${BASH_SOURCE[0]}"
-        for dir in "$FT_PATCHES" "$AUDIO"; do
-            find "$dir" -type f | LC_ALL=C sort | xargs sha256sum | sed "s|$ROOT/||"
-        done
-        (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
-        dpkg-query -W -f='${Package} ${Version}\n' emscripten
-    } | sha256sum | cut -c1-16
-}
-KEY=$(key)
+KEY=$({
+    cache_inputs "${BASH_SOURCE[0]}"
+    for dir in "$FT_PATCHES" "$AUDIO"; do
+        find "$dir" -type f | LC_ALL=C sort | xargs sha256sum | sed "s|$ROOT/||"
+    done
+    (cd "$THIRD_PARTY" && sha256sum ./*.tar.gz)
+    dpkg-query -W -f='${Package} ${Version}\n' emscripten
+} | cache_hash)
+cache_ready "$KEY" libs && exit 0
+cache_begin "$KEY"
 SR=$CACHE/$KEY
-LINK=$CACHE/libs
-if [ "${PELMORA_WEB_FORCE:-0}" != 1 ] && [ -f "$SR/.complete" ]; then
-    [ "$(readlink "$LINK" 2>/dev/null)" = "$KEY" ] || ln -sfn "$KEY" "$LINK"
-    log "up to date: $LINK -> $KEY"
-    exit 0
-fi
-
-mkdir -p "$CACHE"
-rm -rf "$SR"
-WORK=$CACHE/work-$KEY
-rm -rf "$WORK"
-mkdir -p "$SR/include" "$SR/lib" "$WORK"
-trap 'log "failed; the partial tree stays in $WORK for a look"' ERR
+mkdir -p "$SR/include" "$SR/lib"
 START=$SECONDS
 CC=emcc
 OPT=-O2
@@ -91,12 +68,6 @@ compile_all() { # LOGNAME FLAGS... -- SOURCES...; objects land beside the source
 
 LIC=$SR/share/licences
 mkdir -p "$LIC"
-licence() { # DIR NAME FILE...
-    local dir=$1 name=$2; shift 2
-    (cd "$dir" && cat "$@") > "$LIC/$name.txt"
-}
-unpack() { tar -xzf "$THIRD_PARTY/$1.tar.gz" -C "$WORK"; echo "$WORK/$1"; }
-
 # --- zlib, libpng, libogg, Tremor: a handful of C files each ----------------
 d=$(unpack zlib-1.3.1)
 licence "$d" zlib-1.3.1 LICENSE
@@ -119,35 +90,12 @@ archive libpng16.a "${psrc[@]/%.c/.o}"
 cp "$d/png.h" "$d/pngconf.h" "$d/pnglibconf.h" "$SR/include/"
 log "libpng done"
 
-d=$(unpack libogg-1.3.6)
-licence "$d" libogg-1.3.6 COPYING
-mkdir -p "$SR/include/ogg"
-sed -e 's/@INCLUDE_INTTYPES_H@/0/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
-    -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
-    -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' \
-    "$d/include/ogg/config_types.h.in" > "$SR/include/ogg/config_types.h"
-cp "$d/include/ogg/ogg.h" "$d/include/ogg/os_types.h" "$SR/include/ogg/"
-compile_all libogg -I"$SR/include" -- "$d/src/bitwise.c" "$d/src/framing.c"
-archive libogg.a "$d/src/bitwise.o" "$d/src/framing.o"
-log "libogg done"
-
-d=$(unpack libvorbisidec-1.2.1)
-licence "$d" libvorbisidec-1.2.1 COPYING
-mkdir -p "$SR/include/tremor"
-tsrc=()
-for f in mdct block window synthesis info floor1 floor0 vorbisfile res012 mapping0 registry \
-         codebook sharedbook; do tsrc+=("$d/$f.c"); done
-compile_all tremor -I"$SR/include" -fsigned-char -- "${tsrc[@]}"
-archive libvorbisidec.a "${tsrc[@]/%.c/.o}"
-cp "$d/ivorbiscodec.h" "$d/ivorbisfile.h" "$d/config_types.h" "$SR/include/tremor/"
-log "Tremor done"
+ogg_tremor "$CC $OPT" "$SR" emar ""
 
 # --- FreeType, with the console's fixes --------------------------------------
 d=$(unpack freetype-2.14.3)
 licence "$d" freetype-2.14.3 LICENSE.TXT docs/FTL.TXT
-for p in "$FT_PATCHES"/*.patch; do
-    patch -d "$d" -p0 -s --no-backup-if-mismatch < "$p"
-done
+apply_patches "$d" "$FT_PATCHES"
 (emcmake cmake -S "$d" -B "$d/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$SR" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$WORK/freetype.log" 2>&1 &&
@@ -260,14 +208,5 @@ EOF
     "$SR"/lib/libvorbisidec.a "$SR"/lib/libogg.a "$SR"/lib/libz.a >"$WORK/check.log" 2>&1 &&
     node check.js >>"$WORK/check.log" 2>&1) || { tail -c 3000 "$WORK/check.log" >&2; log "check failed"; exit 1; }
 
-rm -rf "$WORK"
-touch "$SR/.complete"
-ln -sfn "$KEY" "$LINK"
-for old in "$CACHE"/*; do
-    case "$(basename "$old")" in
-        libs|"$KEY") ;;
-        work-????????????????|????????????????) [ -L "$old" ] || rm -rf "$old" ;;
-    esac
-done
-trap - ERR
-log "done in $((SECONDS - START)) s: $LINK -> $KEY ($(du -sh "$SR" | cut -f1))"
+cache_finish "$KEY" libs
+log "done in $((SECONDS - START)) s: $CACHE/libs -> $KEY ($(du -sh "$SR" | cut -f1))"
