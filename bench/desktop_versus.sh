@@ -27,11 +27,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
-xvfb=$!
-for i in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$(dirname "$0")/../tools/lib/common.sh"
+start_xvfb "$work" 1024x768x24 || exit 1
+xvfb=$XVFB_PID
 mkdir -p "$work/home"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/home/config"
 hz=$(getconf CLK_TCK)
@@ -48,14 +46,8 @@ press() {
 # One build: prints "title_ticks game_ticks".
 measure() {
     rm -rf "$work/pulse" "$work/home/config"
-    mkdir -p "$work/pulse"
-    PULSE_RUNTIME_PATH="$work/pulse/rt" PULSE_STATE_PATH="$work/pulse/state" \
-        pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --system=false \
-        -L "module-null-sink sink_name=quiet" \
-        -L "module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
-        --log-target=stderr --log-level=error > /dev/null 2>&1 &
-    pulse=$!
-    for i in $(seq 100); do [ -S "$work/pulse/socket" ] && break; sleep 0.05; done
+    start_pulse "$work/pulse" --log-target=stderr --log-level=error >&2 || exit 1
+    pulse=$PULSE_PID
     env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 PULSE_SERVER="unix:$work/pulse/socket" \
         "$1/pelmora" > /dev/null 2>&1 &
     pid=$!

@@ -28,14 +28,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "$1"; tail -n 20 "$dir/log"; grep -v '^SDL_GetTicks' "$dir/out"; exit 1; }
 
-# -noreset: each xdotool call would otherwise reset the display as it leaves,
-# and a game connecting just then finds none.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$dir/display" 2> /dev/null &
-xvfb=$!
-for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
-[ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
-DISPLAY=:$(cat "$dir/display")
-export DISPLAY
+. "$(dirname "$0")/../tools/lib/common.sh"
+start_xvfb "$dir" 800x600x24 || exit 1
+xvfb=$XVFB_PID
 
 # The daemon and the game share a private home, runtime folder and socket;
 # nothing reaches the user's own sound server or settings.
@@ -51,27 +46,15 @@ lastPress() {
 
 # One session: daemon, game, title, menus and play; sets underruns.
 session() {
-    rm -rf "$dir/runtime/pulse" "$dir/state" "$dir/log" "$dir/home/config"
-    PULSE_RUNTIME_PATH="$dir/runtime/pulse" PULSE_STATE_PATH="$dir/state" \
-        pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --system=false \
-        -L "module-null-sink sink_name=quiet" \
-        -L "module-native-protocol-unix socket=$dir/socket auth-anonymous=1" \
-        --log-target="file:$dir/log" --log-level=debug > /dev/null 2>&1 &
-    pulse=$!
-    for i in $(seq 100); do [ -S "$dir/socket" ] && break; sleep 0.05; done
-    [ -S "$dir/socket" ] || { echo "pulseaudio did not start"; cat "$dir/log"; exit 1; }
+    rm -rf "$dir/pulse" "$dir/log" "$dir/home/config"
+    start_pulse "$dir/pulse" --log-target="file:$dir/log" --log-level=debug ||
+        { cat "$dir/log"; exit 1; }
+    pulse=$PULSE_PID
 
-    env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 PULSE_SERVER="unix:$dir/socket" \
+    env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 PULSE_SERVER="unix:$dir/pulse/socket" \
         "$game" --trace > "$dir/out" 2>&1 &
     pid=$!
-    window=""
-    for i in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name '^Pelmora$' 2> /dev/null | head -n 1)
-        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2> /dev/null && break
-        window=""
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "no window with the keyboard"
+    focus_game_window || fail "no window with the keyboard"
 
     sleep 2
     grep -q 'sink-input.c: Created input' "$dir/log" || fail "the game opened no stream"

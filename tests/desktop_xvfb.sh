@@ -23,13 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -noreset: the display stays up between the two runs.
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp -noreset 3> "$dir/display" 2> /dev/null &
-xvfb=$!
-for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
-[ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
-DISPLAY=:$(cat "$dir/display")
-export DISPLAY
+. "$(dirname "$0")/../tools/lib/common.sh"
+start_xvfb "$dir" 1280x960x24 || exit 1
+xvfb=$XVFB_PID
 export XDG_CONFIG_HOME="$dir/config"  # settings of the test's own
 settings="$dir/config/pelmora/settings"
 
@@ -37,14 +33,8 @@ settings="$dir/config/pelmora/settings"
 start() {
     SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" > "$dir/out" 2>&1 &
     pid=$!
-    window=""
-    for i in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name '^Pelmora$' 2> /dev/null | head -n 1)
-        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2> /dev/null && break
-        window=""
-        sleep 0.05
-    done
-    [ -n "$window" ] || { echo "no window with the keyboard"; cat "$dir/out"; exit 1; }
+    focus_game_window || { echo "no window with the keyboard"; cat "$dir/out"; exit 1; }
+    window=$WINDOW
     sleep 0.5
 }
 

@@ -35,6 +35,49 @@ lap() {
     LAP_LAST=$_lap_now
 }
 
+# --- a desktop under test: a private display and sound server ---------------
+# start_xvfb DIR GEOMETRY: an X display of its own (XVFB_PID); exports DISPLAY.
+start_xvfb() {
+    # -noreset: each xdotool call would otherwise reset the display as it
+    # leaves, and a game connecting just then finds none.
+    Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp -noreset 3> "$1/display" 2> /dev/null &
+    XVFB_PID=$!
+    for _sx in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+    [ -s "$1/display" ] || { echo "Xvfb did not start"; return 1; }
+    DISPLAY=:$(cat "$1/display")
+    export DISPLAY
+}
+
+# start_pulse DIR LOG-OPTIONS...: a PulseAudio daemon with a null sink, its
+# socket at DIR/socket and all its state under DIR (PULSE_PID); nothing
+# reaches the user's own sound server.
+start_pulse() {
+    _sp=$1
+    shift
+    mkdir -p "$_sp"
+    PULSE_RUNTIME_PATH="$_sp/runtime" PULSE_STATE_PATH="$_sp/state" \
+        pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --system=false \
+        -L "module-null-sink sink_name=quiet" \
+        -L "module-native-protocol-unix socket=$_sp/socket auth-anonymous=1" \
+        "$@" > /dev/null 2>&1 &
+    PULSE_PID=$!
+    for _sx in $(seq 100); do [ -S "$_sp/socket" ] && break; sleep 0.05; done
+    [ -S "$_sp/socket" ] || { echo "pulseaudio did not start"; return 1; }
+}
+
+# focus_game_window: waits for the game's window and gives it the keyboard
+# (WINDOW); false when none came.
+focus_game_window() {
+    WINDOW=""
+    for _sx in $(seq 200); do
+        WINDOW=$(xdotool search --onlyvisible --name '^Pelmora$' 2> /dev/null | head -n 1)
+        [ -n "$WINDOW" ] && xdotool windowfocus --sync "$WINDOW" 2> /dev/null && return 0
+        WINDOW=""
+        sleep 0.05
+    done
+    return 1
+}
+
 # --- bash only: the cached library builders ---------------------------------
 # They set LOG_NAME, CACHE, THIRD_PARTY and, once building, WORK and LIC.
 
