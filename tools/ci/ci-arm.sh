@@ -27,14 +27,7 @@ lap "tests under qemu-arm"
 
 cmake --build "$BUILD" --target package-handheld
 PACKAGE=$BUILD/pelmora-handheld.tar.gz
-CHECK=$(mktemp -d)
-trap 'rm -rf "$CHECK"' EXIT
-tar -xzf "$PACKAGE" -C "$CHECK"
-for entry in pelmora/pelmora.gpe pelmora/INSTALL.txt pelmora/data; do
-    [ -e "$CHECK/$entry" ] || { echo "ci-arm: $entry missing from $PACKAGE"; exit 1; }
-done
-[ -x "$CHECK/pelmora/pelmora.gpe" ] || { echo "ci-arm: pelmora.gpe is not executable"; exit 1; }
-diff -r data "$CHECK/pelmora/data" || { echo "ci-arm: the packaged data differs from data/"; exit 1; }
+check_handheld_package ci-arm "$PACKAGE"
 kind=$(file -b "$CHECK/pelmora/pelmora.gpe")
 echo "pelmora.gpe: $kind"
 case "$kind" in

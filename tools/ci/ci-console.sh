@@ -27,15 +27,8 @@ lap "tests under qemu-arm -cpu ti925t"
 # --- the package --------------------------------------------------------------
 cmake --build "$BUILD" --target package-handheld
 PACKAGE=$BUILD/pelmora-handheld.tar.gz
-CHECK=$(mktemp -d)
-trap 'rm -rf "$CHECK"' EXIT
-tar -xzf "$PACKAGE" -C "$CHECK"
-for entry in pelmora/pelmora.gpe pelmora/INSTALL.txt pelmora/data pelmora/licences/SDL-1.2.16-dev.txt; do
-    [ -e "$CHECK/$entry" ] || { echo "ci-console: $entry missing from $PACKAGE"; exit 1; }
-done
+check_handheld_package ci-console "$PACKAGE" pelmora/licences/SDL-1.2.16-dev.txt
 GPE=$CHECK/pelmora/pelmora.gpe
-[ -x "$GPE" ] || { echo "ci-console: pelmora.gpe is not executable"; exit 1; }
-diff -r data "$CHECK/pelmora/data" || { echo "ci-console: the packaged data differs from data/"; exit 1; }
 READELF=arm-linux-gnueabi-readelf
 OBJDUMP=arm-linux-gnueabi-objdump
 flags=$($READELF -h "$GPE" | sed -n 's/^ *Flags: *\(0x[0-9a-f]*\).*/\1/p')

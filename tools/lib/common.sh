@@ -35,6 +35,22 @@ lap() {
     LAP_LAST=$_lap_now
 }
 
+# check_handheld_package LABEL PACKAGE ENTRY...: unpacks the SD-card package
+# into CHECK (removed on exit) and checks that it holds the program, its notes,
+# the ENTRYs and the very data/ of this tree.
+check_handheld_package() {
+    _hp=$1
+    CHECK=$(mktemp -d)
+    trap 'rm -rf "$CHECK"' EXIT
+    tar -xzf "$2" -C "$CHECK"
+    shift 2
+    for _hpe in pelmora/pelmora.gpe pelmora/INSTALL.txt pelmora/data "$@"; do
+        [ -e "$CHECK/$_hpe" ] || { echo "$_hp: $_hpe missing from the package"; exit 1; }
+    done
+    [ -x "$CHECK/pelmora/pelmora.gpe" ] || { echo "$_hp: pelmora.gpe is not executable"; exit 1; }
+    diff -r data "$CHECK/pelmora/data" || { echo "$_hp: the packaged data differs from data/"; exit 1; }
+}
+
 # --- a desktop under test: a private display and sound server ---------------
 # start_xvfb DIR GEOMETRY: an X display of its own (XVFB_PID); exports DISPLAY.
 start_xvfb() {
