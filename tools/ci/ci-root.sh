@@ -48,6 +48,7 @@ ci_write_sources() {
         > "$root/etc/apt/sources.list.d/debian.sources"
 }
 
+. tools/lib/common.sh  # sourced from the project root
 ci_need() { need_packages ci-root "$@"; }
 
 # Prints the path of the bare root's tarball, making it first if the cache
