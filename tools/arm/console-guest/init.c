@@ -67,17 +67,9 @@ static long field(const char *status, const char *name) {
 /* Every user process but init: kernel threads have no command line. */
 static void listProcesses(void) {
     DIR *proc = opendir("/proc");
-    struct dirent *entry;
-    while (proc && (entry = readdir(proc))) {
-        long pid = strtol(entry->d_name, NULL, 10);
-        if (pid <= 1) continue;
-        char path[64], status[1024], cmdline[64], name[32] = "";
-        snprintf(path, sizeof path, "/proc/%ld/cmdline", pid);
-        readSmall(path, cmdline, sizeof cmdline);
-        if (!cmdline[0]) continue;
-        snprintf(path, sizeof path, "/proc/%ld/status", pid);
-        readSmall(path, status, sizeof status);
-        sscanf(status, "Name:\t%31s", name);
+    long pid;
+    char status[1024], name[32];
+    while (nextUserProcess(proc, 1, &pid, status, sizeof status, name)) {
         say("PROC %ld %ld %ld %s", pid, field(status, "\nTgid:\t"), field(status, "\nPPid:\t"), name);
     }
     if (proc) closedir(proc);

@@ -40,16 +40,9 @@ int main(int argc, char **argv) {
 
     /* Any process but init and this one; kernel threads have no command line. */
     dir = opendir("/proc");
-    while (dir && (entry = readdir(dir))) {
-        long pid = strtol(entry->d_name, NULL, 10);
-        if (pid <= 1 || pid == getpid()) continue;
-        char path[64], cmdline[64], status[256], name[32] = "?";
-        snprintf(path, sizeof path, "/proc/%ld/cmdline", pid);
-        readSmall(path, cmdline, sizeof cmdline);
-        if (!cmdline[0]) continue;
-        snprintf(path, sizeof path, "/proc/%ld/status", pid);
-        readSmall(path, status, sizeof status);
-        sscanf(status, "Name:\t%31s", name);
+    long pid;
+    char status[256], name[32];
+    while (nextUserProcess(dir, getpid(), &pid, status, sizeof status, name)) {
         size_t used = strlen(others);
         snprintf(others + used, sizeof others - used, "%s%ld:%s", used ? "," : "", pid, name);
     }
