@@ -17,6 +17,7 @@ OUT = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.abspath("tests"))
 sys.argv = [sys.argv[0], "unused"]  # the table's module names the simulator at import
 import damaged_files  # noqa: E402
+from missing_files import DATA  # noqa: E402
 
 KINDS = {".png": "png", ".wav": "wav", ".ogg": "ogg", ".ttf": "ttf"}
 
@@ -29,7 +30,7 @@ def put(target, name, data):
 
 
 def data_seeds():
-    for top, _, files in os.walk(damaged_files.DATA):
+    for top, _, files in os.walk(DATA):
         for name in files:
             kind = KINDS.get(os.path.splitext(name)[1])
             if kind:
@@ -38,7 +39,7 @@ def data_seeds():
     for number, (name, what, damage, _) in enumerate(damaged_files.CRAFTED):
         with tempfile.TemporaryDirectory() as scratch:
             copy = os.path.join(scratch, os.path.basename(name))
-            shutil.copy(os.path.join(damaged_files.DATA, name), copy)
+            shutil.copy(os.path.join(DATA, name), copy)
             damage(copy)
             if not os.path.isfile(copy) or os.path.islink(copy):
                 continue  # a FIFO, a folder or a device: no bytes to seed with

@@ -7,10 +7,10 @@ later are reached through a short script.
 Usage: missing_files.py SIM   (from the project root)
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+from simrun import data_copy, run as run_sim, tap  # noqa: E402
 
 SIM = os.path.abspath(sys.argv[1])
 DATA = os.path.abspath("data")
@@ -39,11 +39,10 @@ STARTUP = [
     ("music/title.ogg", "MUSIC LOAD ERROR: title music", 2),
 ]
 
-TO_MENU = "wait 300\nhold B\nwait 20\nrelease all\nwait 300\n"
-TO_PLAY = TO_MENU + "hold B\nwait 20\nrelease all\nwait 300\nhold DOWN\nwait 10\nrelease all\n" \
-    "wait 300\nhold B\nwait 20\nrelease all\nwait 300\n"
+TO_MENU = "wait 300\n" + tap("B", ms=20)
+TO_PLAY = TO_MENU + tap("B", ms=20) + tap("DOWN", ms=10) + tap("B", ms=20)
 TO_GAME_OVER = TO_PLAY + "wait 3500\nboard\n" + "......\n" + "..1...\n..2...\n" * 6 + \
-    "012345\nhold L\nwait 100\nrelease all\nwait 100\n"
+    "012345\n" + tap("L", ms=100, settle=100)
 
 LATER = [
     ("music/menu.ogg", TO_MENU, "MUSIC LOAD ERROR: menu music", 2),
@@ -53,28 +52,20 @@ LATER = [
 ]
 
 
-def run(removed, script, damage=None):
-    """Runs the sim in a copy of data/ without the files in `removed`."""
-    with tempfile.TemporaryDirectory() as root:
-        shutil.copytree(DATA, os.path.join(root, "data"))
+def run(removed, script, damage=os.remove, timeout=120):
+    """Runs the sim in a copy of data/ with `damage` done to the files in
+    `removed`: by default, without them."""
+    with data_copy(DATA) as root:
         for name in removed:
-            path = os.path.join(root, "data", name)
-            if damage:
-                damage(path)
-            else:
-                os.remove(path)
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        done = subprocess.run([SIM, "-"], input=script.encode(), cwd=root, env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-        lines = [l for l in done.stdout.decode(errors="replace").splitlines()
-                 if not l.startswith("@")]
-        return (lines[-1] if lines else ""), done.returncode
+            damage(os.path.join(root, "data", name))
+        return run_sim(SIM, script, cwd=root, timeout=timeout)
 
 
 def main():
     failures = []
 
-    def expect(what, got, line, status):
+    def expect(what, ran, line, status):
+        got = ran.last_line, ran.status
         if got != (line, status):
             failures.append(f"{what}: got {got!r}, expected {(line, status)!r}")
 

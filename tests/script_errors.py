@@ -4,8 +4,10 @@ status 2 and names its own line. Values at the very edge still run.
 Usage: script_errors.py SIM   (from the project root)
 """
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+from simrun import run  # noqa: E402
 
 SIM = os.path.abspath(sys.argv[1])
 LONGEST = 510  # characters a line may have, its newline aside
@@ -26,24 +28,17 @@ ERRORS = [
 EDGE = "ticks 4294967295\n#" + "x" * (LONGEST - 1) + "\nwait 1\ndump\n"
 
 
-def run(script):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run([SIM, "-"], input=script.encode(), env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=120)
-    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode()
-
-
 def main():
     failures = []
     for script, line, reason in ERRORS:
-        status, _, err = run(script)
+        ran = run(SIM, script, merge=False)
         expected = f"pelmora-sim: -:{line}: {reason}"
-        if status != 2 or not err.startswith(expected):
-            failures.append(f"{script[:40]!r}...: status {status}, {err[:80]!r}; "
+        if ran.status != 2 or not ran.err.startswith(expected):
+            failures.append(f"{script[:40]!r}...: status {ran.status}, {ran.err[:80]!r}; "
                             f"expected 2, {expected!r}")
-    status, out, err = run(EDGE)
-    if status != 0 or " tick=0\n" not in out:
-        failures.append(f"edge values: status {status}, {err[:200]!r}")
+    ran = run(SIM, EDGE, merge=False)
+    if ran.status != 0 or " tick=0\n" not in ran.out:
+        failures.append(f"edge values: status {ran.status}, {ran.err[:200]!r}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
