@@ -63,8 +63,8 @@ public:
     //   screen and the other surfaces, fonts, textBuffer: drawing (gfx/render.cpp,
     //     gfx/screens.cpp; loaded in core/game.cpp)
     //   board, nextRow, score, riseOffset, cursorX, cursorY, speed, combo,
-    //     clearedGroups and the holds (frozen, countdownFreeze, riseBlocked,
-    //     gameOver): the well (board/board.cpp, board/dynamics.cpp)
+    //     clearedGroups, gameOver and the three holds (frozen, countdownFreeze,
+    //     riseBlocked): the well (board/board.cpp, board/dynamics.cpp)
     //   music, the sounds, volume: audio/audio.cpp
     //   menu, menuMark, menuSmallFont, difficulty, language: menus (gfx/menu.cpp)
     //   sheets, players: sprite sheets and timers (gfx/anim.cpp)
