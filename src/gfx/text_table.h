@@ -1,12 +1,12 @@
 // The texts, once: TEXT(slot, name, English, German), stored as UTF-8. The
-// slot enum and both languages' rows follow. Slots are fixed (the panel shows
-// slot 17 + difficulty, the menus name theirs), so rows keep slot order and a
-// new text goes at the end; a row out of place does not build (text.cpp).
+// slot enum and both languages' rows follow. Slots are fixed (the menus and
+// the panel name theirs), so rows keep slot order and a new text goes at the
+// end; a row out of place does not build (text.cpp).
 // German slot 13 keeps its trailing space.
 #ifndef PELMORA_TEXT_TABLE_H
 #define PELMORA_TEXT_TABLE_H
 
-#define PELMORA_TEXTS(TEXT) \
+#define PELMORA_TEXTS(TEXT)                                                                   \
     TEXT(0, ENDLESS_MODE, "Endless mode", "Endlosmodus")                                      \
     TEXT(1, STAGE_MODE, "Stage mode", "Levelmodus")                                           \
     TEXT(2, OPTIONS, "Options", "Einstellungen")                                              \
@@ -24,7 +24,7 @@
     TEXT(14, GAME_OVER, "Game Over", "Spiel vorbei")                                          \
     TEXT(15, SCORE, "Score", "Punkte")                                                        \
     TEXT(16, SPEED, "Speed", "Geschwindigkeit")                                               \
-    TEXT(17, EASY, "EASY", "LANGSAM")                                                         \
+    TEXT(17, EASY, "EASY", "LANGSAM") /* to EVIL: the panel shows 17 + difficulty */          \
     TEXT(18, MEDIUM, "MEDIUM", "MITTEL")                                                      \
     TEXT(19, HARD, "HARD", "SCHNELL")                                                         \
     TEXT(20, EVIL, "EVIL", "WAHNSINNIG")                                                      \
