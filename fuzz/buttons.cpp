@@ -39,11 +39,12 @@ bool directionHeld(Button button, uint32_t w) {
     }
 }
 
-// The contacts of each state byte: one bit, or a pair.
+// The contacts of each state byte: one bit, or a pair. Written out, not
+// taken from the button table, so that the decoder is checked against it.
 struct Contacts {
     int first, second;
 };
-const Contacts CONTACTS[BUTTON_COUNT] = {
+const Contacts CONTACTS[] = {
     {BIT_UP, -1}, {BIT_DOWN, -1}, {BIT_LEFT, -1}, {BIT_RIGHT, -1},
     {BIT_UPLEFT, -1}, {BIT_UPRIGHT, -1}, {BIT_DOWNLEFT, -1}, {BIT_DOWNRIGHT, -1},
     {BIT_UP, BIT_UPLEFT}, {BIT_LEFT, BIT_UPLEFT}, {BIT_UP, BIT_UPRIGHT},
@@ -52,6 +53,8 @@ const Contacts CONTACTS[BUTTON_COUNT] = {
     {BIT_VOLUP, -1}, {BIT_VOLDOWN, -1}, {BIT_START, -1}, {BIT_SELECT, -1},
     {BIT_Y, -1}, {BIT_B, -1}, {BIT_X, -1}, {BIT_A, -1}, {BIT_L, -1}, {BIT_R, -1},
 };
+static_assert(sizeof CONTACTS / sizeof CONTACTS[0] == BUTTON_COUNT,
+              "a button of the table is missing here");
 
 bool held(Button button, uint32_t w) {
     const Contacts& c = CONTACTS[button];

@@ -47,6 +47,7 @@ uint32_t clock = 0;
 uint32_t testClock() { return clock; }
 
 const int WORD_BITS = 18;
+static_assert(WORD_BITS == BUTTON_WORD_BITS, "a button of the table is missing here");
 const uint8_t MAX_OWED = 4;  // presses of one button the layer keeps
 
 // The buttons that act once a press, with the game's index for each.

@@ -73,7 +73,7 @@ void Game::clearMarks() {
 }
 
 void Game::explodeMarked() {
-    bool countdown = players[SHEET_COUNTDOWN].running;
+    bool countdown = countdownRunning();
     for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
         for (int row = BOARD_ROWS - 1; row >= 0; --row) {
             Cell& cell = board[column][row];

@@ -8,7 +8,7 @@ void Game::settleBoard() {
     // Chains are looked for only once everything has landed, and not while a
     // combo is being announced. The well keeps its last contents after a game,
     // so outside play there is nothing to match.
-    if (moves == 0 && !players[SHEET_COMBO_TIMER].running && mode == MODE_PLAY) chainCheck();
+    if (moves == 0 && !comboShown() && mode == MODE_PLAY) chainCheck();
 }
 
 int Game::gravityPass() {

@@ -58,6 +58,17 @@ public:
     // subject. Nothing depends on it (no field is reached by offset; the record
     // is never copied, compared or saved), so it tells a maintainer nothing
     // about how fields belong together. Keep it, and add new fields at the end.
+    // By subject, with the files that define their operations:
+    //   buttonDevice, joystick: the buttons (input/buttons.cpp, opened in core/game.cpp)
+    //   screen and the other surfaces, fonts, textBuffer: drawing (gfx/render.cpp,
+    //     gfx/screens.cpp; loaded in core/game.cpp)
+    //   board, nextRow, score, riseOffset, cursorX, cursorY, speed, combo,
+    //     clearedGroups, gameOver and the three holds (frozen, countdownFreeze,
+    //     riseBlocked): the well (board/board.cpp, board/dynamics.cpp)
+    //   music, the sounds, volume: audio/audio.cpp
+    //   menu, menuMark, menuSmallFont, difficulty, language: menus (gfx/menu.cpp)
+    //   sheets, players: sprite sheets and timers (gfx/anim.cpp)
+    //   mode: screen modes (core/modes.cpp)
     ButtonDevice* buttonDevice = nullptr;
     SDL_Joystick* joystick = nullptr;
     int32_t volume = 0;
@@ -86,7 +97,7 @@ public:
     uint8_t frozen = 0;
     uint32_t score = 0;
     int32_t riseOffset = 0;
-    uint8_t gameOver = 0;  // in play: the game is over; on the title: the prompt's blink phase
+    uint8_t gameOver = 0;  // in play: the game is over; on the title: titlePromptShown()
     Mix_Music* music = nullptr;
     Mix_Chunk* swapSound = nullptr;
     Mix_Chunk* popSound = nullptr;
@@ -96,7 +107,7 @@ public:
     int32_t cursorY = 0;
     Menu menu = {};
     SpriteSheet sheets[ANIM_SLOTS] = {};
-    AnimPlayer players[ANIM_SLOTS] = {};  // animation players (frame timers), one per sheet
+    AnimPlayer players[ANIM_SLOTS] = {};  // frame timers, one a sheet; see countdownRunning()
     int32_t difficulty = 0;
     int32_t speed = 0;  // 1-20, the rise every 1000 / speed ms; on the title it paces the blink
     int32_t menuMark = 0;
@@ -111,25 +122,36 @@ public:
     // The formatted-text buffer shared by every screen.
     char textBuffer[TEXT_BUFFER_SIZE] = {};
 
-    // Process shell and exits.
+    // Fields that mean more than their names: read them through these.
+    // The countdown player's run is the start-of-game countdown: START and the
+    // host's pause wait for it, groups vanish unscored, the field darkens.
+    bool countdownRunning() const { return players[SHEET_COUNTDOWN].running; }
+    // The combo timer's run is the combo box's time on screen (drawn while
+    // combo is set); the settle-time chain check waits for it.
+    bool comboShown() const { return players[SHEET_COMBO_TIMER].running; }
+    // On the title gameOver is the prompt's blink phase, flipped by riseTick.
+    bool titlePromptShown() const { return gameOver; }
+
+    // Process shell and exits (core/game.cpp).
     [[noreturn]] void fatalExit(ExitKind kind, const char* message);
     [[noreturn]] void subsystemFailure(const char* message);
     void pollEvents();
 
-    // Screen modes and levels.
+    // Screen modes and levels (core/modes.cpp).
     void setMode(int32_t newMode);
     void loadLevel(int level);
     static void countdownEnd();
     static void comboEnd();
 
-    // Input by mode.
+    // Input by mode (input/input.cpp).
     void updateFrame();
     void titleInput();
     void menuInput();
     void playInput();
     void globalInput();
 
-    // The well.
+    // The well: swap and groups (board/board.cpp), gravity, explosions and the
+    // rise (board/dynamics.cpp).
     void clearGrid();
     void newBoard();
     int floodCount(int x, int y);
@@ -148,7 +170,8 @@ public:
     void pushRows();
     void instantRaise();
 
-    // Drawing.
+    // Drawing: the play screen (gfx/render.cpp), title, menu and overlays
+    // (gfx/screens.cpp), the texts (gfx/text.cpp).
     void renderFrame();
     void drawPlayScreen();
     SDL_Surface* renderText(TTF_Font* font, const char* text, SDL_Color colour);
@@ -159,14 +182,14 @@ public:
     void drawGameOverOverlay();
     const char* text(TextSlot slot) const { return textTable[language - 1][slot]; }
 
-    // Sprite sheets and animations.
+    // Sprite sheets and animations (gfx/anim.cpp).
     void loadSheet(int slot, const char* path, int x, int y, int frameCount);
     void setSheetShown(int slot, bool shown);
     void drawSheet(int slot);
     void startAnimation(int slot, int fps, int startFrame, int endFrame, void (*onEnd)());
     void stepAnimations();
 
-    // Menus.
+    // Menus (gfx/menu.cpp).
     void setupMenu(int count, int x, int y, const MenuEntry* lines);
     void drawMenu();
     void activateEntry();
@@ -186,27 +209,31 @@ public:
     static void chooseHard();
     static void chooseEvil();
 
-    // Audio.
+    // Audio (audio/audio.cpp).
     void switchMusic(const char* path, const char* what);
     void playEffect(Mix_Chunk* effect);
     void changeVolume(int step);
 
 private:
+    // Loading (core/game.cpp).
     SDL_Surface* loadImage(const char* path, const char* message);
     TTF_Font* openFont(const char* path, int points, const char* message);
     Mix_Chunk* loadEffect(const char* path, const char* message);
+    // Drawing the play screen (gfx/render.cpp).
     void blitAt(SDL_Surface* image, int x, int y);
     void blitTile(SDL_Surface* image, int x, int y);
     void blitCentred(SDL_Surface* image, int y) {  // across the screen
         if (image) blitAt(image, (SCREEN_WIDTH - image->w) / 2, y);
     }
-    void drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y);
     PlayKey playKey() const;
     void drawPlayField();
     void drawExplosions();
     void drawPanel();
+    // Drawing the other screens (gfx/screens.cpp).
+    void drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y);
     SDL_Surface* wallpaperTile(int kind);
     void keepWallpaperOf(const uint8_t* deal);
+    // Menus (gfx/menu.cpp).
     void chooseDifficulty(int value);
     void chooseLanguage(int value);
 };

@@ -45,7 +45,7 @@ void Game::renderFrame() {
     case MODE_MENU: drawMenuScreen(); break;
     default: break;
     }
-    if (players[SHEET_COUNTDOWN].running) drawSheet(SHEET_COUNTDOWN);
+    if (countdownRunning()) drawSheet(SHEET_COUNTDOWN);
     platformPresent(screen);
 }
 
@@ -55,10 +55,10 @@ PlayKey Game::playKey() const {
     std::memset(&key, 0, sizeof key);
     key.backgroundSerial = keptScreens.backgroundSerial;
     key.language = language;
-    key.comboShown = combo && players[SHEET_COMBO_TIMER].running;
+    key.comboShown = combo && comboShown();
     key.paused = frozen && !gameOver;
     key.gameOver = gameOver;
-    key.countdown = players[SHEET_COUNTDOWN].running;
+    key.countdown = countdownRunning();
     key.riseOffset = riseOffset;
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
         for (int row = 0; row < BOARD_ROWS; ++row)
@@ -96,7 +96,7 @@ void Game::drawPlayScreen() {
 void Game::drawPlayField() {
     blitAt(background, 0, 0);
 
-    if (combo && players[SHEET_COMBO_TIMER].running) {
+    if (combo && comboShown()) {
         std::snprintf(textBuffer, sizeof textBuffer, "%s!", text(TXT_COMBO));
         if (SDL_Surface* label = renderText(vera16, textBuffer, WHITE)) {
             Sint16 left = COMBO_TEXT_X - COMBO_BOX_PAD, top = COMBO_TEXT_Y - COMBO_BOX_PAD;
@@ -112,7 +112,7 @@ void Game::drawPlayField() {
         drawPauseOverlay();
         return;
     }
-    if (players[SHEET_COUNTDOWN].running) darkenWhole(screen);
+    if (countdownRunning()) darkenWhole(screen);
 
     for (int column = BOARD_COLUMNS - 1; column >= 0; --column) {
         int x = WELL_X + CELL_SIZE * column;

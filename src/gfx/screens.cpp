@@ -34,7 +34,7 @@ void Game::drawTitleScreen() {
         y += title->h;
     }
     blitCentred(keptScreens.titleCredit.render(vera10, "Made by Renko Vallis", BLACK), y);
-    if (gameOver) {
+    if (titlePromptShown()) {
         std::strncpy(textBuffer, text(TXT_PRESS_B), sizeof textBuffer - 1);
         textBuffer[sizeof textBuffer - 1] = '\0';
         blitCentred(keptScreens.titlePrompt.render(vera16, textBuffer, BLACK), TITLE_PROMPT_Y);

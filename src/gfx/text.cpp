@@ -1,33 +1,22 @@
 #include "gfx/text.h"
 
+#include "core/tables.h"
+
 const char* textTable[2][TEXT_SLOTS];
 
 namespace {
 
-// Stored as UTF-8; German slot 13 keeps its trailing space.
-const char* const ENGLISH[TEXT_SLOTS] = {
-    "Endless mode", "Stage mode", "Options", "Quit", "Language", "Back",
-    "English", "German", "Combo", "Stage Clear", "Press B", "Paused",
-    "Press select to quit", "Press start to resume", "Game Over", "Score",
-    "Speed", "EASY", "MEDIUM", "HARD", "EVIL", "Difficulty", "Start Game",
-    "Level", "Credits", "How to play",
-    "Press B to swap the blocks. Try to get at least 4 blocks of the",
-    "same colour next to each other in any arrangement to make",
-    "them explode.", "Puzzle mode", "Puzzle complete",
-};
+#define PELMORA_SLOT_OF(slot, name, english, german) slot,
+constexpr int SLOTS[] = {PELMORA_TEXTS(PELMORA_SLOT_OF)};
+#undef PELMORA_SLOT_OF
+static_assert(numberedInRowOrder(SLOTS), "text rows go in slot order, a new one at the end");
 
-const char* const GERMAN[TEXT_SLOTS] = {
-    "Endlosmodus", "Levelmodus", "Einstellungen", "Beenden", "Sprache",
-    "Zur\xC3\xBC" "ck", "Englisch", "Deutsch", "Combo",
-    "Level gel\xC3\xB6st", "Dr\xC3\xBC" "cke B", "Pause",
-    "Dr\xC3\xBC" "cke Select zum Beenden",
-    "Dr\xC3\xBC" "cke Start um fortzufahren ", "Spiel vorbei", "Punkte",
-    "Geschwindigkeit", "LANGSAM", "MITTEL", "SCHNELL", "WAHNSINNIG",
-    "Schwierigkeit", "Spiel starten", "Level", "Credits", "Anleitung",
-    "Dr\xC3\xBC" "cke B, um die Bl\xC3\xB6" "cke zu tauschen. Versuche, mindestens",
-    "4 Bl\xC3\xB6" "cke einer Farbe in beliebiger Anordnung nebeneinander",
-    "zu bringen, um sie explodieren zu lassen.", "Puzzle mode", "Puzzle complete",
-};
+#define PELMORA_ENGLISH(slot, name, english, german) english,
+#define PELMORA_GERMAN(slot, name, english, german) german,
+const char* const ENGLISH[TEXT_SLOTS] = {PELMORA_TEXTS(PELMORA_ENGLISH)};
+const char* const GERMAN[TEXT_SLOTS] = {PELMORA_TEXTS(PELMORA_GERMAN)};
+#undef PELMORA_ENGLISH
+#undef PELMORA_GERMAN
 
 }  // namespace
 

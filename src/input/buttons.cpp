@@ -2,11 +2,24 @@
 
 #include <cstdio>
 
+#include "core/tables.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool bit(uint32_t word, int n) { return (word >> n) & 1u; }
+// The table's numbers, for the checks: a misnumbered row does not build.
+#define PELMORA_BIT_OF(name, bit, state, kind) bit,
+#define PELMORA_STATE_OF(name, bit, state, kind) state,
+#define PELMORA_PAIR_STATE_OF(name, first, second, state) state,
+constexpr int BITS[] = {PELMORA_BUTTONS(PELMORA_BIT_OF)};
+constexpr int STATES[] = {
+    PELMORA_BUTTONS(PELMORA_STATE_OF) PELMORA_BUTTON_PAIRS(PELMORA_PAIR_STATE_OF)};
+#undef PELMORA_BIT_OF
+#undef PELMORA_STATE_OF
+#undef PELMORA_PAIR_STATE_OF
+static_assert(numberedInRowOrder(BITS), "button rows go in word-bit order, one bit a row");
+static_assert(eachNumberOnce(STATES), "each state byte belongs to exactly one row");
+static_assert(BUTTON_WORD_BITS <= 32, "the button word has 32 bits");
 
 char* putText(char* out, const char* text) {
     while (*text) *out++ = *text++;
@@ -42,32 +55,13 @@ void printDiagnostic(uint32_t now, uint32_t lastPress, uint32_t processed) {
 }  // namespace
 
 void decodeButtonWord(uint32_t word, uint8_t state[BUTTON_COUNT]) {
-    state[BTN_UP] = bit(word, BIT_UP);
-    state[BTN_DOWN] = bit(word, BIT_DOWN);
-    state[BTN_LEFT] = bit(word, BIT_LEFT);
-    state[BTN_RIGHT] = bit(word, BIT_RIGHT);
-    state[BTN_UPLEFT] = bit(word, BIT_UPLEFT);
-    state[BTN_UPRIGHT] = bit(word, BIT_UPRIGHT);
-    state[BTN_DOWNLEFT] = bit(word, BIT_DOWNLEFT);
-    state[BTN_DOWNRIGHT] = bit(word, BIT_DOWNRIGHT);
-    state[BTN_UP_UPLEFT] = bit(word, BIT_UP) && bit(word, BIT_UPLEFT);
-    state[BTN_LEFT_UPLEFT] = bit(word, BIT_LEFT) && bit(word, BIT_UPLEFT);
-    state[BTN_UP_UPRIGHT] = bit(word, BIT_UP) && bit(word, BIT_UPRIGHT);
-    state[BTN_RIGHT_UPRIGHT] = bit(word, BIT_RIGHT) && bit(word, BIT_UPRIGHT);
-    state[BTN_DOWN_DOWNLEFT] = bit(word, BIT_DOWN) && bit(word, BIT_DOWNLEFT);
-    state[BTN_LEFT_DOWNLEFT] = bit(word, BIT_LEFT) && bit(word, BIT_DOWNLEFT);
-    state[BTN_DOWN_DOWNRIGHT] = bit(word, BIT_DOWN) && bit(word, BIT_DOWNRIGHT);
-    state[BTN_RIGHT_DOWNRIGHT] = bit(word, BIT_RIGHT) && bit(word, BIT_DOWNRIGHT);
-    state[BTN_VOLUP] = bit(word, BIT_VOLUP);
-    state[BTN_VOLDOWN] = bit(word, BIT_VOLDOWN);
-    state[BTN_START] = bit(word, BIT_START);
-    state[BTN_SELECT] = bit(word, BIT_SELECT);
-    state[BTN_Y] = bit(word, BIT_Y);
-    state[BTN_B] = bit(word, BIT_B);
-    state[BTN_X] = bit(word, BIT_X);
-    state[BTN_A] = bit(word, BIT_A);
-    state[BTN_L] = bit(word, BIT_L);
-    state[BTN_R] = bit(word, BIT_R);
+#define PELMORA_DECODE(name, bit, byte, kind) state[byte] = (word >> (bit)) & 1u;
+#define PELMORA_DECODE_PAIR(name, first, second, byte) \
+    state[byte] = (word >> BIT_##first) & (word >> BIT_##second) & 1u;
+    PELMORA_BUTTONS(PELMORA_DECODE)
+    PELMORA_BUTTON_PAIRS(PELMORA_DECODE_PAIR)
+#undef PELMORA_DECODE
+#undef PELMORA_DECODE_PAIR
 }
 
 ButtonDevice::ButtonDevice(int mode)

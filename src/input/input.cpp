@@ -70,14 +70,14 @@ void Game::playInput() {
 void Game::globalInput() {
     ButtonDevice& buttons = *buttonDevice;
     if (buttons.isPressed(BTN_START)) {
-        if (!players[SHEET_COUNTDOWN].running && mode == MODE_PLAY && !gameOver) {
+        if (!countdownRunning() && mode == MODE_PLAY && !gameOver) {
             playEffect(dingSound);
             frozen = !frozen;
         }
     }
     // The host's pause (a desktop window that lost focus) is START's, kept
     // until a game runs to take it.
-    if (mode == MODE_PLAY && !frozen && !gameOver && !players[SHEET_COUNTDOWN].running &&
+    if (mode == MODE_PLAY && !frozen && !gameOver && !countdownRunning() &&
         platformPauseRequested()) {
         playEffect(dingSound);
         frozen = 1;

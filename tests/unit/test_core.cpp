@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/tables.h"
 #include "support.h"
 
 namespace {
@@ -311,6 +312,27 @@ TEST_F(Texts, BothLanguages) {
     for (int slot = 0; slot < TEXT_SLOTS; ++slot) {
         EXPECT_GT(std::strlen(textTable[0][slot]), 0u);
         EXPECT_GT(std::strlen(textTable[1][slot]), 0u);
+    }
+}
+
+// The checks that keep the button and text tables' rows in place: the real
+// tables pass them when they build; here each slip a row can make fails them.
+TEST(Tables, ChecksRefuseARowOutOfPlace) {
+    struct {
+        const char* table;
+        int numbers[4];
+        bool inRowOrder, eachOnce;
+    } cases[] = {
+        {"in order", {0, 1, 2, 3}, true, true},
+        {"two rows with one number", {0, 1, 1, 3}, false, false},
+        {"two rows swapped", {0, 2, 1, 3}, false, true},
+        {"a number skipped", {0, 1, 3, 4}, false, false},
+        {"a row put in the middle", {0, 3, 1, 2}, false, true},
+        {"a number below 0", {-1, 1, 2, 3}, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numberedInRowOrder(c.numbers), c.inRowOrder) << c.table;
+        EXPECT_EQ(eachNumberOnce(c.numbers), c.eachOnce) << c.table;
     }
 }
 

@@ -85,7 +85,7 @@ protected:
         press(bit(BIT_DOWN), "start game selected");
         press(bit(BIT_B), "start game");
         ASSERT_EQ(game.mode, MODE_PLAY);
-        ASSERT_TRUE(game.players[SHEET_COUNTDOWN].running);
+        ASSERT_TRUE(game.countdownRunning());
     }
 
     LiteralDrawing literal;
@@ -126,7 +126,7 @@ TEST_F(Screens, MenuBeforeAnyTitleFrame) {
 TEST_F(Screens, CountdownRunningAndRising) {
     startGame();
     run(3300, "countdown");
-    ASSERT_FALSE(game.players[SHEET_COUNTDOWN].running);
+    ASSERT_FALSE(game.countdownRunning());
     simLoadBoard(well({"012345", "345012", "012345"}, "234501"));
     press(bit(BIT_LEFT), "cursor moved");
     int offset = game.riseOffset;

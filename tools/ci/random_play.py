@@ -16,8 +16,12 @@ held only while that bound stays below Quit; otherwise UP first.
 Usage: random_play.py [--seed N] [--frames N] [--start-tick N] [--end-at-title] > play.sim
 """
 import argparse
+import pathlib
 import random
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "lib"))
+from buttons import BUTTON_BITS  # noqa: E402
 
 FRAME_MS = 16
 GATE_SETTLE_MS = 300   # longer than the 200 ms button gate
@@ -26,14 +30,16 @@ QUIT_INDEX = 4         # of the main menu
 END_AT_TITLE_MS = 20000
 UP_LIKE = {"UP", "UPLEFT"}
 DOWN_LIKE = {"DOWN", "DOWNRIGHT"}
-DIRECTIONS = ["UP", "UPLEFT", "LEFT", "DOWNLEFT", "DOWN", "DOWNRIGHT", "RIGHT", "UPRIGHT"]
-# Button, weight in random play. Downward moves outweigh upward ones, which
+# Button, weight in random play, in the order of the draws, so that a seed
+# gives the script it always gave. Downward moves outweigh upward ones, which
 # the selection bound adds before a B, and the rising stack carries the
-# cursor up too.
-BUTTONS = list(zip(DIRECTIONS, (2, 2, 4, 3, 6, 3, 4, 3))) + [
-    ("B", 12), ("L", 1), ("R", 1), ("START", 1), ("SELECT", 1), ("VOLUP", 1),
-    ("VOLDOWN", 1), ("A", 1), ("X", 1), ("Y", 1),
-]
+# cursor up too. A button added to the table is drawn with weight 1.
+WEIGHTS = {"UP": 2, "UPLEFT": 2, "LEFT": 4, "DOWNLEFT": 3, "DOWN": 6, "DOWNRIGHT": 3, "RIGHT": 4,
+           "UPRIGHT": 3, "B": 12, "L": 1, "R": 1, "START": 1, "SELECT": 1, "VOLUP": 1,
+           "VOLDOWN": 1, "A": 1, "X": 1, "Y": 1}
+BUTTONS = list(WEIGHTS.items()) + [(name, 1) for name in BUTTON_BITS if name not in WEIGHTS]
+if not set(WEIGHTS) <= set(BUTTON_BITS):
+    sys.exit(f"random_play.py: not in the button table: {sorted(set(WEIGHTS) - set(BUTTON_BITS))}")
 
 
 class Done(Exception):

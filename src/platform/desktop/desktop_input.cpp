@@ -13,29 +13,16 @@ const SDLKey FULL_SCREEN_KEY = SDLK_F11;
 const int PAD = 0;  // only joystick 0 is read
 const int16_t AXIS_DEAD_ZONE = 16000;
 
-const uint32_t DIRECTIONS = (1u << BIT_UP) | (1u << BIT_UPLEFT) | (1u << BIT_LEFT) |
-                            (1u << BIT_DOWNLEFT) | (1u << BIT_DOWN) | (1u << BIT_DOWNRIGHT) |
-                            (1u << BIT_RIGHT) | (1u << BIT_UPRIGHT);
-
-const uint32_t VOLUME = (1u << BIT_VOLUP) | (1u << BIT_VOLDOWN);
-const uint32_t ONCE = ((1u << 18) - 1) & ~DIRECTIONS & ~VOLUME;
+const uint32_t DIRECTIONS = buttonBitsOf(BUTTON_DIRECTION);
+const uint32_t VOLUME = buttonBitsOf(BUTTON_HELD);
+const uint32_t ONCE = buttonBitsOf(BUTTON_PRESSED);
 const uint8_t MAX_WAITING = 4;  // presses of one button kept while the gate is closed
 
-// The word's bit of a button the gate can accept, or -1.
+// The word's bit of a one-contact button, or -1 for a pair of contacts.
 int bitOfButton(int button) {
-    switch (button) {
-    case BTN_START: return BIT_START;
-    case BTN_SELECT: return BIT_SELECT;
-    case BTN_L: return BIT_L;
-    case BTN_R: return BIT_R;
-    case BTN_A: return BIT_A;
-    case BTN_B: return BIT_B;
-    case BTN_X: return BIT_X;
-    case BTN_Y: return BIT_Y;
-    case BTN_VOLUP: return BIT_VOLUP;
-    case BTN_VOLDOWN: return BIT_VOLDOWN;
-    default: return -1;
-    }
+    for (const ButtonRow& row : BUTTON_ROWS)
+        if (row.button == button) return row.bit;
+    return -1;
 }
 
 uint32_t hatBits(Uint8 hat) {

@@ -17,6 +17,8 @@
 
 #include <SDL/SDL_events.h>
 
+#include "input/buttons.h"
+
 const uint32_t REPEAT_DELAY_MS = 170;
 
 // Keys that act on the window rather than the game.
@@ -50,7 +52,7 @@ public:
 private:
     static const int KEY_COUNT = SDLK_LAST;
     static const int PAD_BUTTONS = 8;
-    static const int WORD_BITS = 18;
+    static const int WORD_BITS = BUTTON_WORD_BITS;
     static const int WINDOW_QUEUE = 8;
 
     void update(uint32_t now);

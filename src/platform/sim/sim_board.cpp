@@ -60,7 +60,7 @@ std::string simLoadBoard(const std::vector<std::string>& rows) {
     for (int column = 0; column < BOARD_COLUMNS; ++column)
         game.nextRow[column].colour = colourOf(rows[BOARD_ROWS][column]);
     // A well set mid-explosion must not leave the stack held for ever.
-    if (!game.players[SHEET_COUNTDOWN].running) game.riseBlocked = 0;
+    if (!game.countdownRunning()) game.riseBlocked = 0;
     return "";
 }
 

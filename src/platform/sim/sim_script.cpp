@@ -24,20 +24,6 @@ uint32_t waitUntil = 0;
 bool checking = false;
 uint32_t heldButtons = 0;
 
-struct NamedBit {
-    const char* name;
-    int bit;
-};
-
-const NamedBit BUTTON_NAMES[] = {
-    {"UP", BIT_UP},         {"UPLEFT", BIT_UPLEFT},       {"LEFT", BIT_LEFT},
-    {"DOWNLEFT", BIT_DOWNLEFT}, {"DOWN", BIT_DOWN},       {"DOWNRIGHT", BIT_DOWNRIGHT},
-    {"RIGHT", BIT_RIGHT},   {"UPRIGHT", BIT_UPRIGHT},     {"START", BIT_START},
-    {"SELECT", BIT_SELECT}, {"L", BIT_L},                 {"R", BIT_R},
-    {"A", BIT_A},           {"B", BIT_B},                 {"X", BIT_X},
-    {"Y", BIT_Y},           {"VOLUP", BIT_VOLUP},         {"VOLDOWN", BIT_VOLDOWN},
-};
-
 // The script reader keeps to C stdio and fixed buffers.
 const int LINE_BYTES = 512;  // with the newline and the terminating zero
 const int MAX_WORDS = LINE_BYTES / 2;  // each word needs a character and a space
@@ -125,9 +111,9 @@ void setButtons(const Words& words, bool hold, const char* line) {
             heldButtons = 0;
             continue;
         }
-        const NamedBit* found = nullptr;
-        for (const NamedBit& entry : BUTTON_NAMES)
-            if (std::strcmp(name, entry.name) == 0) found = &entry;
+        const ButtonRow* found = nullptr;
+        for (const ButtonRow& row : BUTTON_ROWS)
+            if (std::strcmp(name, row.name) == 0) found = &row;
         if (!found) scriptError(line, "unknown button");
         if (hold)
             heldButtons |= 1u << found->bit;
