@@ -6,12 +6,12 @@ Usage: button_table.py SIM   (from the project root)
 """
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
 import buttons  # noqa: E402
+import simrun  # noqa: E402
 
 SIM = os.path.abspath(sys.argv[1])
 
@@ -27,10 +27,8 @@ BROKEN = [
 
 
 def sim_status(script):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run([SIM, "-"], input=script.encode(), env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=120)
-    return done.returncode, done.stderr.decode()
+    ran = simrun.run(SIM, script, merge=False)
+    return ran.status, ran.err
 
 
 def main():

@@ -10,11 +10,13 @@ import subprocess
 import threading
 import time
 
+import sys
+
 import numpy
 from PIL import Image
 
-BITS = {"UP": 0, "LEFT": 2, "DOWN": 4, "RIGHT": 6, "START": 8, "SELECT": 9, "L": 10, "R": 11,
-        "A": 12, "B": 13, "X": 14, "Y": 15}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from buttons import BUTTON_BITS as BITS  # noqa: E402
 
 
 class Console:
