@@ -6,7 +6,9 @@ src/gfx/layout.h and of src/board/cell.h (the well's geometry).
     layout.PANEL_X                 # 220
     layout.value("MENU_SELECTED")  # (205, 193, 92)
 
-A name the headers do not give as a plain value fails loudly.
+A row of layout.h this cannot read fails the import; a name neither header
+gives as a plain value fails where it is asked for (cell.h also holds rows
+that are not the tools' business, such as COLOUR_COUNT).
 """
 import ast
 import operator
@@ -15,6 +17,7 @@ import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HEADERS = ("src/board/cell.h", "src/gfx/layout.h")
+STRICT = "src/gfx/layout.h"  # every constexpr row of it must read
 ROW = re.compile(r"^constexpr (int|SDL_Color) (\w+) = (.+?);")
 # C++'s / on the headers' non-negative ints is Python's //.
 OPERATORS = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
@@ -46,12 +49,16 @@ def _read():
         for number, line in enumerate((ROOT / header).read_text().splitlines(), 1):
             row = ROW.match(line)
             if not row:
+                if header == STRICT and line.startswith("constexpr"):
+                    raise SyntaxError("%s:%d: not a row layout.py reads" % (header, number))
                 continue
             kind, name, text = row.groups()
             try:
                 known[name] = (_number(ast.parse(text, mode="eval").body, known) if kind == "int"
                                else _colour(text, known))
             except (SyntaxError, ValueError, TypeError):
+                if header == STRICT:
+                    raise SyntaxError("%s:%d: %s is not a plain value" % (header, number, name))
                 unread[name] = "%s:%d" % (header, number)
     return known, unread
 
