@@ -37,6 +37,7 @@
 
 #include "core/game.h"
 #include "gfx/kept.h"
+#include "gfx/layout.h"
 #include "gfx/text.h"
 
 namespace {
@@ -46,9 +47,6 @@ const Uint32 KEY_FLAGS = SDL_SRCCOLORKEY | SDL_RLEACCEL;
 const int FRAME_MS = 16;
 const int PASSES_PER_FRAME = 16;
 const long CALENDAR_START = 1000000000;  // the simulator's clock, s
-const SDL_Color WHITE = {255, 255, 255, 0};
-const SDL_Color BLACK = {0, 0, 0, 0};
-const SDL_Color MENU_SELECTED = {205, 193, 92, 0};
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "pelmora-floor: %s: %s\n", what, SDL_GetError());
@@ -65,7 +63,8 @@ SDL_Surface* load(const char* path) {
 }
 
 void magentaKey(SDL_Surface* image) {
-    SDL_SetColorKey(image, KEY_FLAGS, SDL_MapRGB(image->format, 255, 0, 255));
+    SDL_SetColorKey(image, KEY_FLAGS,
+                    SDL_MapRGB(image->format, KEY_COLOUR.r, KEY_COLOUR.g, KEY_COLOUR.b));
 }
 
 // The game's state at the window's start, as `dump` prints it.
@@ -164,7 +163,7 @@ public:
         if (!screen_) fail("video mode");
         SDL_Surface* canvas = SDL_CreateRGBSurface(SDL_SRCALPHA | SDL_HWSURFACE, SCREEN_WIDTH,
                                                    SCREEN_HEIGHT, SCREEN_BPP, 0, 0, 0, 0);
-        SDL_SetAlpha(canvas, ALPHA_FLAGS, 100);
+        SDL_SetAlpha(canvas, ALPHA_FLAGS, CANVAS_ALPHA);
         temp_ = SDL_DisplayFormat(canvas);
         SDL_FreeSurface(canvas);
         if (TTF_Init() == -1) fail("TTF_Init");
@@ -193,17 +192,17 @@ public:
         magentaKey(black_);
         magentaKey(gold_);
         magentaKey(strip_);
-        white_ = SDL_MapRGB(screen_->format, 255, 255, 255);
+        paper_ = SDL_MapRGB(screen_->format, PAPER.r, PAPER.g, PAPER.b);
 
         // Each block as the wallpaper shows it: on a small white canvas, over white.
         SDL_Rect all = {0, 0, CELL_SIZE, CELL_SIZE};
         for (int i = 0; i < COLOUR_COUNT; ++i) {
             SDL_Surface* small = newPictureLike(temp_, CELL_SIZE, CELL_SIZE);
             SDL_SetAlpha(small, ALPHA_FLAGS, temp_->format->alpha);
-            SDL_FillRect(small, &all, white_);
+            SDL_FillRect(small, &all, paper_);
             tile(blocks_[i], small, 0, 0);
             tiles_[i] = newPictureLike(screen_, CELL_SIZE, CELL_SIZE);
-            SDL_FillRect(tiles_[i], &all, white_);
+            SDL_FillRect(tiles_[i], &all, paper_);
             SDL_BlitSurface(small, nullptr, tiles_[i], nullptr);
             SDL_FreeSurface(small);
         }
@@ -221,8 +220,8 @@ public:
         if (wallSecond_ == static_cast<long>(tick / 1000)) return;
         wallSecond_ = static_cast<long>(tick / 1000);
         int n = 0;
-        for (int i = SCREEN_WIDTH / CELL_SIZE - 1; i >= 0; --i)
-            for (int j = SCREEN_HEIGHT / CELL_SIZE - 1; j >= 0; --j) {
+        for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i)
+            for (int j = WALLPAPER_ROWS - 1; j >= 0; --j) {
                 SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i),
                                   static_cast<Sint16>(CELL_SIZE * j), 0, 0};
                 SDL_BlitSurface(tiles_[deal[n++]], nullptr, wall_, &place);
@@ -232,15 +231,15 @@ public:
     void title(uint32_t tick) {
         wallpaper(tick);
         blit(wall_, 0, 0);
-        SDL_Surface* line = name_.render(vera32_, "Pelmora", BLACK);
-        blit(line, (SCREEN_WIDTH - line->w) / 2, 50);
-        int y = 50 + line->h;
-        line = credit_.render(vera10_, "Made by Renko Vallis", BLACK);
+        SDL_Surface* line = name_.render(vera32_, "Pelmora", TITLE_TEXT);
+        blit(line, (SCREEN_WIDTH - line->w) / 2, TITLE_Y);
+        int y = TITLE_Y + line->h;
+        line = credit_.render(vera10_, "Made by Renko Vallis", TITLE_TEXT);
         blit(line, (SCREEN_WIDTH - line->w) / 2, y);
         // The prompt blinks at the rise ticks, each whole second after its frame.
         if ((tick - 1) / 1000 % 2 == 0) {
-            line = prompt_.render(vera16_, textTable[0][TXT_PRESS_B], BLACK);
-            blit(line, (SCREEN_WIDTH - line->w) / 2, 192);
+            line = prompt_.render(vera16_, textTable[0][TXT_PRESS_B], TITLE_TEXT);
+            blit(line, (SCREEN_WIDTH - line->w) / 2, TITLE_PROMPT_Y);
         }
         finish(tick, 5);
     }
@@ -251,9 +250,9 @@ public:
                                   TXT_QUIT};
         for (int i = 0; i < 5; ++i) {
             SDL_Surface* line = menuLines_[i].render(pixel16_, textTable[0][lines[i]],
-                                                     i == 0 ? MENU_SELECTED : BLACK);
-            blit(line, 25 + 18, 20 + i * line->h);
-            if (i == 0) blit(gold_, 25, 20 + i * line->h + line->h - CELL_SIZE);
+                                                     i == 0 ? MENU_SELECTED : MENU_TEXT);
+            blit(line, MENU_X + LABEL_INDENT, MENU_Y + i * line->h);
+            if (i == 0) blit(gold_, MENU_X, MENU_Y + i * line->h + line->h - CELL_SIZE);
         }
         // Selection 0 of 5: down, B and the four global buttons.
         finish(tick, 6);
@@ -285,14 +284,14 @@ public:
         if (!s.frozen) blit(cursor_, s.cursorX, s.cursorY);
         // A swap's points change the score line.
         if (swapFrame) panel_[0].forget();
-        SDL_Surface* line = panel_[0].render(vera10_, s.score, WHITE);
-        blit(line, 220, 40);
-        int y = 40 + line->h;
-        line = panel_[1].render(vera10_, s.speed, WHITE);
-        blit(line, 220, y);
+        SDL_Surface* line = panel_[0].render(vera10_, s.score, PLAY_TEXT);
+        blit(line, PANEL_X, PANEL_Y);
+        int y = PANEL_Y + line->h;
+        line = panel_[1].render(vera10_, s.speed, PLAY_TEXT);
+        blit(line, PANEL_X, y);
         y += line->h;
-        line = panel_[2].render(vera10_, s.difficulty, WHITE);
-        blit(line, 220, y);
+        line = panel_[2].render(vera10_, s.difficulty, PLAY_TEXT);
+        blit(line, PANEL_X, y);
         // Running: eleven gated tests; paused: the four global ones; over: B too.
         finish(tick, s.gameOver ? 5 : s.frozen ? 4 : 11);
     }
@@ -302,20 +301,22 @@ public:
     void field(const PlayState& s) {
         blit(wood_, 0, 0);
         if (s.combo) {
-            SDL_Surface* label = render(vera16_, "Combo!", WHITE);
-            Sint16 left = 222, top = 7;
-            Sint16 right = 225 + label->w + 3, bottom = 10 + label->h + 3;
-            boxRGBA(screen_, left, top, right, bottom, 0, 0, 0, BLOCK_ALPHA);
-            rectangleRGBA(screen_, left, top, right, bottom, 255, 255, 255, 255);
-            blit(label, 225, 10);
+            SDL_Surface* label = render(vera16_, "Combo!", PLAY_TEXT);
+            Sint16 left = COMBO_TEXT_X - COMBO_BOX_PAD, top = COMBO_TEXT_Y - COMBO_BOX_PAD;
+            Sint16 right = COMBO_TEXT_X + label->w + COMBO_BOX_PAD;
+            Sint16 bottom = COMBO_TEXT_Y + label->h + COMBO_BOX_PAD;
+            boxRGBA(screen_, left, top, right, bottom, SHADE.r, SHADE.g, SHADE.b, BLOCK_ALPHA);
+            rectangleRGBA(screen_, left, top, right, bottom, PLAY_TEXT.r, PLAY_TEXT.g,
+                          PLAY_TEXT.b, SDL_ALPHA_OPAQUE);
+            blit(label, COMBO_TEXT_X, COMBO_TEXT_Y);
         }
         if (s.frozen && !s.gameOver) {
             darkenWhole(screen_);
-            SDL_Surface* line = render(vera16_, textTable[0][TXT_PAUSED], WHITE);
+            SDL_Surface* line = render(vera16_, textTable[0][TXT_PAUSED], PLAY_TEXT);
             blit(line, (SCREEN_WIDTH - line->w) / 2, (SCREEN_HEIGHT - line->h) / 2);
-            line = render(vera10_, textTable[0][TXT_PRESS_SELECT], WHITE);
+            line = render(vera10_, textTable[0][TXT_PRESS_SELECT], PLAY_TEXT);
             blit(line, (SCREEN_WIDTH - line->w) / 2, line->h + (SCREEN_HEIGHT - line->h) / 2);
-            line = render(vera10_, textTable[0][TXT_PRESS_START], WHITE);
+            line = render(vera10_, textTable[0][TXT_PRESS_START], PLAY_TEXT);
             blit(line, (SCREEN_WIDTH - line->w) / 2, 2 * line->h + (SCREEN_HEIGHT - line->h) / 2);
             return;
         }
@@ -344,10 +345,10 @@ public:
         }
         if (s.gameOver) {
             darkenWhole(screen_);
-            SDL_Surface* caption = render(vera32_, textTable[0][TXT_GAME_OVER], WHITE);
+            SDL_Surface* caption = render(vera32_, textTable[0][TXT_GAME_OVER], PLAY_TEXT);
             int captionHeight = caption->h;
             blit(caption, (SCREEN_WIDTH - caption->w) / 2, (SCREEN_HEIGHT - caption->h) / 2);
-            SDL_Surface* line = render(vera16_, textTable[0][TXT_PRESS_B], WHITE);
+            SDL_Surface* line = render(vera16_, textTable[0][TXT_PRESS_B], PLAY_TEXT);
             blit(line, (SCREEN_WIDTH - line->w) / 2,
                  captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
         }
@@ -457,7 +458,7 @@ private:
     KeptText name_, credit_, prompt_, menuLines_[5], panel_[3];
     TTF_Font *vera10_, *vera16_, *vera32_, *pixel16_;
     Mix_Chunk *swap_, *pop_;
-    Uint32 white_;
+    Uint32 paper_;
 };
 
 }  // namespace

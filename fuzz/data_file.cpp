@@ -69,7 +69,6 @@ void mix(size_t bytes) {
 
 #if defined(FUZZ_KIND_PNG)
 const DataFormat FORMAT = DATA_PNG;
-const int BLOCK_ALPHA = 160;  // as the game's blocks
 
 void use(const char* path) {
     SDL_Surface* loaded = IMG_Load(path);
@@ -130,7 +129,7 @@ void use(const char* path) {
         for (const char* line : LINES) {
             SDL_Surface* text = TTF_RenderUTF8_Solid(font, line, WHITE);
             if (!text) continue;
-            SDL_Rect place = {static_cast<Sint16>((320 - text->w) / 2), 100, 0, 0};
+            SDL_Rect place = {static_cast<Sint16>((SCREEN_WIDTH - text->w) / 2), 100, 0, 0};
             SDL_BlitSurface(text, nullptr, screen, &place);
             SDL_FreeSurface(text);
         }
@@ -166,7 +165,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     inputPath = dir + "/input";
     std::atexit(removeInput);
     if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
-        !(screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF)) ||
+        !(screen =
+              SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_HWSURFACE | SDL_DOUBLEBUF)) ||
         TTF_Init() != 0 ||
         Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER) != 0 ||
         !mixerCallback) {

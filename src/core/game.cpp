@@ -15,7 +15,6 @@ namespace {
 
 const uint32_t SDL_START_FLAGS = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 const uint32_t VIDEO_FLAGS = SDL_HWSURFACE | SDL_DOUBLEBUF;
-const int TEMP_SCREEN_ALPHA = 100;
 
 const int AUDIO_RATE = 22050;     // Hz
 const int AUDIO_CHANNELS = 2;
@@ -61,7 +60,7 @@ Game::Game() {
     SDL_Surface* canvas = SDL_CreateRGBSurface(SDL_SRCALPHA | SDL_HWSURFACE, SCREEN_WIDTH,
                                                SCREEN_HEIGHT, SCREEN_BPP, 0, 0, 0, 0);
     if (!canvas) fatalExit(EXIT_SUBSYSTEM, "temporary screen");
-    SDL_SetAlpha(canvas, ALPHA_FLAGS, TEMP_SCREEN_ALPHA);
+    SDL_SetAlpha(canvas, ALPHA_FLAGS, CANVAS_ALPHA);
     tempScreen = SDL_DisplayFormat(canvas);
     SDL_FreeSurface(canvas);
     if (!tempScreen) fatalExit(EXIT_SUBSYSTEM, "temporary screen");
@@ -103,7 +102,8 @@ Game::Game() {
     explosionStrip = loadImage("data/images/explosion.png", "explosion");
     spikesImage = loadImage("data/images/spikes.png", "spikes");
 
-    loadSheet(SHEET_COUNTDOWN, "data/images/countdown.png", 144, 104, 3);
+    loadSheet(SHEET_COUNTDOWN, "data/images/countdown.png", COUNTDOWN_X, COUNTDOWN_Y,
+              COUNTDOWN_FRAMES);
     setSheetShown(SHEET_COUNTDOWN, false);
     loadSheet(SHEET_COMBO_TIMER, "data/images/blue.png", 0, 0, 1);
     setSheetShown(SHEET_COMBO_TIMER, true);

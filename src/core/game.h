@@ -11,6 +11,7 @@
 #include "board/cell.h"
 #include "gfx/anim.h"
 #include "gfx/kept.h"
+#include "gfx/layout.h"
 #include "gfx/menu.h"
 #include "gfx/text.h"
 #include "input/buttons.h"
@@ -32,17 +33,13 @@ enum ExitKind : int32_t {
     EXIT_SUBSYSTEM = 5,
 };
 
-const int SCREEN_WIDTH = 320;   // px
-const int SCREEN_HEIGHT = 240;  // px
-const int SCREEN_BPP = 16;      // bits per pixel
+const int SCREEN_BPP = 16;  // bits per pixel
 
 const int VOLUME_START = 96;  // of the mixer's 128
 const int VOLUME_STEP = 16;
 const int VOLUME_MAX = 128;
 
 const int LOGIC_FRAME_GAP_MS = 15;  // a logic frame runs once more than this has passed
-const int BLOCK_ALPHA = 160;        // translucency of blocks and darkening boxes
-const int NEXT_ROW_ALPHA = 80;
 const int TEXT_BUFFER_SIZE = 32;  // bytes
 
 const int LEVEL_WOOD = 5;

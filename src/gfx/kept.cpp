@@ -4,6 +4,9 @@
 
 #include <SDL/SDL_gfxPrimitives.h>
 
+// darkenWhole's 5-6-5 path is worked out for black at 160: 3/8 of each channel stays.
+static_assert(SHADE.r == 0 && SHADE.g == 0 && SHADE.b == 0 && BLOCK_ALPHA == 160,
+              "darkenWhole's 5-6-5 path must be worked out again for another shade");
 static_assert(sizeof(PlayKey) == sizeof(int32_t) * (7 + BOARD_COLUMNS * (BOARD_ROWS + 1)),
               "PlayKey must have no padding, it is compared byte for byte");
 
@@ -65,7 +68,7 @@ bool is565(const SDL_PixelFormat* f) {
 void darkenWhole(SDL_Surface* surface) {
     const Sint16 right = static_cast<Sint16>(surface->w), bottom = static_cast<Sint16>(surface->h);
     if (!is565(surface->format)) {
-        boxRGBA(surface, 0, 0, right, bottom, 0, 0, 0, 160);
+        boxRGBA(surface, 0, 0, right, bottom, SHADE.r, SHADE.g, SHADE.b, BLOCK_ALPHA);
         return;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;

@@ -11,11 +11,8 @@
 #include <SDL/SDL_ttf.h>
 
 #include "board/cell.h"
+#include "gfx/layout.h"
 #include "gfx/menu.h"
-
-const int WALLPAPER_COLUMNS = 20;
-const int WALLPAPER_ROWS = 15;
-const int WALLPAPER_TILES = WALLPAPER_COLUMNS * WALLPAPER_ROWS;
 
 // A rendered text, rendered again only when its font, string or colour changes.
 class KeptText {
@@ -76,7 +73,7 @@ bool samePlayKey(const PlayKey& a, const PlayKey& b);
 // is a plain copy. Answers null when memory runs out.
 SDL_Surface* newPictureLike(SDL_Surface* screen, int w, int h);
 
-// The same pixels as boxRGBA(surface, 0, 0, w, h, 0, 0, 0, 160) over the
+// The same pixels as a box of SHADE at BLOCK_ALPHA (boxRGBA) over the
 // whole surface: on a 5-6-5 surface each channel c becomes floor(3c / 8).
 void darkenWhole(SDL_Surface* surface);
 

@@ -3,12 +3,6 @@
 
 namespace {
 
-const SDL_Color SELECTED = {205, 193, 92, 0};
-const SDL_Color MARKED = {171, 3, 3, 0};
-const SDL_Color PLAIN = {0, 0, 0, 0};
-const int MENU_X = 25, MENU_Y = 20;             // px
-const int SMALL_MENU_X = 5;                     // px, for the long text screens
-const int LABEL_INDENT = 18;                    // px right of the gold block
 const char* const BLANK = " ";
 
 template <int N>
@@ -30,11 +24,11 @@ void Game::setupMenu(int count, int x, int y, const MenuEntry* lines) {
 void Game::drawMenu() {
     TTF_Font* font = menuSmallFont ? vera10 : pixel16;
     for (int i = 0; i < menu.count; ++i) {
-        SDL_Color colour = PLAIN;
+        SDL_Color colour = MENU_TEXT;
         if (i == menu.selection)
-            colour = SELECTED;
+            colour = MENU_SELECTED;
         else if (menuMark != 0 && i == menuMark - 1)
-            colour = MARKED;
+            colour = MENU_MARKED;
         SDL_Surface* line = keptScreens.menuLines[i].render(font, menu.entries[i].label, colour);
         if (!line) continue;
         int h = line->h;

@@ -12,11 +12,6 @@ namespace {
 
 const SDL_Rect TILE = {0, 0, CELL_SIZE, CELL_SIZE};
 
-const int PANEL_X = 220;  // px
-const int PANEL_Y = 40;   // px
-const int COMBO_TEXT_X = 225, COMBO_TEXT_Y = 10;
-const int COMBO_BOX_PAD = 3;  // px between the text and its outline
-
 }  // namespace
 
 SDL_Surface* Game::renderText(TTF_Font* font, const char* line, SDL_Color colour) {
@@ -98,12 +93,13 @@ void Game::drawPlayField() {
 
     if (combo && comboShown()) {
         std::snprintf(textBuffer, sizeof textBuffer, "%s!", text(TXT_COMBO));
-        if (SDL_Surface* label = renderText(vera16, textBuffer, WHITE)) {
+        if (SDL_Surface* label = renderText(vera16, textBuffer, PLAY_TEXT)) {
             Sint16 left = COMBO_TEXT_X - COMBO_BOX_PAD, top = COMBO_TEXT_Y - COMBO_BOX_PAD;
             Sint16 right = COMBO_TEXT_X + label->w + COMBO_BOX_PAD;
             Sint16 bottom = COMBO_TEXT_Y + label->h + COMBO_BOX_PAD;
-            boxRGBA(screen, left, top, right, bottom, 0, 0, 0, BLOCK_ALPHA);
-            rectangleRGBA(screen, left, top, right, bottom, 255, 255, 255, 255);
+            boxRGBA(screen, left, top, right, bottom, SHADE.r, SHADE.g, SHADE.b, BLOCK_ALPHA);
+            rectangleRGBA(screen, left, top, right, bottom, PLAY_TEXT.r, PLAY_TEXT.g,
+                          PLAY_TEXT.b, SDL_ALPHA_OPAQUE);
             blitAt(label, COMBO_TEXT_X, COMBO_TEXT_Y);
         }
     }
@@ -174,17 +170,17 @@ void Game::drawExplosions() {
 void Game::drawPanel() {
     int y = PANEL_Y;
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SCORE), score);
-    if (SDL_Surface* line = keptScreens.panel[0].render(vera10, textBuffer, WHITE)) {
+    if (SDL_Surface* line = keptScreens.panel[0].render(vera10, textBuffer, PLAY_TEXT)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SPEED),
                   static_cast<unsigned>(speed));
-    if (SDL_Surface* line = keptScreens.panel[1].render(vera10, textBuffer, WHITE)) {
+    if (SDL_Surface* line = keptScreens.panel[1].render(vera10, textBuffer, PLAY_TEXT)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
     if (SDL_Surface* line = keptScreens.panel[2].render(
-            vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)), WHITE))
+            vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)), PLAY_TEXT))
         blitAt(line, PANEL_X, y);
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-const SDL_Color BLACK = {0, 0, 0, 0};
-const int TITLE_Y = 50;         // px
-const int TITLE_PROMPT_Y = 192; // px
-
 void fillSurface(SDL_Surface* surface, Uint32 colour) {
     SDL_Rect all = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
     SDL_FillRect(surface, &all, colour);
@@ -29,15 +25,15 @@ void Game::drawTitleScreen() {
     blitAt(keptScreens.wallpaper, 0, 0);
 
     int y = TITLE_Y;
-    if (SDL_Surface* title = keptScreens.titleName.render(vera32, "Pelmora", BLACK)) {
+    if (SDL_Surface* title = keptScreens.titleName.render(vera32, "Pelmora", TITLE_TEXT)) {
         blitCentred(title, y);
         y += title->h;
     }
-    blitCentred(keptScreens.titleCredit.render(vera10, "Made by Renko Vallis", BLACK), y);
+    blitCentred(keptScreens.titleCredit.render(vera10, "Made by Renko Vallis", TITLE_TEXT), y);
     if (titlePromptShown()) {
         std::strncpy(textBuffer, text(TXT_PRESS_B), sizeof textBuffer - 1);
         textBuffer[sizeof textBuffer - 1] = '\0';
-        blitCentred(keptScreens.titlePrompt.render(vera16, textBuffer, BLACK), TITLE_PROMPT_Y);
+        blitCentred(keptScreens.titlePrompt.render(vera16, textBuffer, TITLE_TEXT), TITLE_PROMPT_Y);
     }
 }
 
@@ -77,15 +73,15 @@ void Game::keepWallpaperOf(const uint8_t* deal) {
 // tempScreen, laid over white, is the wallpaper's tile for that block.
 SDL_Surface* Game::wallpaperTile(int kind) {
     if (keptScreens.tiles[kind]) return keptScreens.tiles[kind];
-    Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
+    Uint32 paper = SDL_MapRGB(screen->format, PAPER.r, PAPER.g, PAPER.b);
     SDL_Surface* canvas = newPictureLike(tempScreen, CELL_SIZE, CELL_SIZE);
     SDL_Surface* tile = newPictureLike(screen, CELL_SIZE, CELL_SIZE);
     if (canvas && tile) {
         SDL_SetAlpha(canvas, ALPHA_FLAGS, tempScreen->format->alpha);
-        fillSurface(canvas, white);
+        fillSurface(canvas, paper);
         SDL_Rect source = {0, 0, CELL_SIZE, CELL_SIZE};
         SDL_BlitSurface(blockImage[kind], &source, canvas, nullptr);
-        fillSurface(tile, white);
+        fillSurface(tile, paper);
         SDL_BlitSurface(canvas, nullptr, tile, nullptr);
         std::swap(keptScreens.tiles[kind], tile);
     }
@@ -100,7 +96,8 @@ void Game::drawMenuScreen() {
         if (!keptScreens.wallpaper)
             keptScreens.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (keptScreens.wallpaper) {
-            fillSurface(keptScreens.wallpaper, SDL_MapRGB(screen->format, 255, 255, 255));
+            fillSurface(keptScreens.wallpaper,
+                        SDL_MapRGB(screen->format, PAPER.r, PAPER.g, PAPER.b));
             SDL_BlitSurface(tempScreen, nullptr, keptScreens.wallpaper, nullptr);
             keptScreens.wallpaperDrawn = true;
         }
@@ -111,22 +108,22 @@ void Game::drawMenuScreen() {
 
 void Game::drawPauseOverlay() {
     darkenWhole(screen);
-    if (SDL_Surface* line = renderText(vera16, text(TXT_PAUSED), WHITE))
+    if (SDL_Surface* line = renderText(vera16, text(TXT_PAUSED), PLAY_TEXT))
         blitCentred(line, (SCREEN_HEIGHT - line->h) / 2);
     // The lower lines are placed by their own heights.
-    if (SDL_Surface* line = renderText(vera10, text(TXT_PRESS_SELECT), WHITE))
+    if (SDL_Surface* line = renderText(vera10, text(TXT_PRESS_SELECT), PLAY_TEXT))
         blitCentred(line, line->h + (SCREEN_HEIGHT - line->h) / 2);
-    if (SDL_Surface* line = renderText(vera10, text(TXT_PRESS_START), WHITE))
+    if (SDL_Surface* line = renderText(vera10, text(TXT_PRESS_START), PLAY_TEXT))
         blitCentred(line, 2 * line->h + (SCREEN_HEIGHT - line->h) / 2);
 }
 
 void Game::drawGameOverOverlay() {
     darkenWhole(screen);
     int captionHeight = 0;
-    if (SDL_Surface* caption = renderText(vera32, text(TXT_GAME_OVER), WHITE)) {
+    if (SDL_Surface* caption = renderText(vera32, text(TXT_GAME_OVER), PLAY_TEXT)) {
         captionHeight = caption->h;
         blitCentred(caption, (SCREEN_HEIGHT - caption->h) / 2);
     }
-    drawCentredText(vera16, text(TXT_PRESS_B), WHITE,
+    drawCentredText(vera16, text(TXT_PRESS_B), PLAY_TEXT,
                     captionHeight + (SCREEN_HEIGHT - captionHeight) / 2);
 }

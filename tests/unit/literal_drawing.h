@@ -2,7 +2,8 @@
 // nothing kept: the reference the game's own drawing must match pixel for
 // pixel. Reads the game's state and changes none of it (explosion stages
 // included); draws into its own surface. Title frames deal into the game's
-// tempScreen, which the game itself no longer draws on.
+// tempScreen, which the game itself no longer draws on. Only its numbers are
+// the game's: every place and colour comes from gfx/layout.h.
 #ifndef PELMORA_LITERAL_DRAWING_H
 #define PELMORA_LITERAL_DRAWING_H
 

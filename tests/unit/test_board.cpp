@@ -332,6 +332,8 @@ TEST_F(Board, NoMatchingOutsidePlay) {
 TEST_F(Board, NewBoardFillsByDifficulty) {
     for (int difficulty = 0; difficulty < 4; ++difficulty) {
         game.difficulty = difficulty;
+        game.cursorX = CURSOR_MAX_X;  // away from the start, which newBoard must put back
+        game.cursorY = CURSOR_MIN_Y;
         game.newBoard();
         for (int row = 0; row < BOARD_ROWS; ++row) {
             bool filled = row >= BOARD_ROWS - 3 - difficulty;
@@ -340,8 +342,8 @@ TEST_F(Board, NewBoardFillsByDifficulty) {
                     << "difficulty " << difficulty << " row " << row;
         }
         for (const Cell& cell : game.nextRow) EXPECT_LT(cell.colour, COLOUR_COUNT);
-        EXPECT_EQ(game.cursorX, 144);
-        EXPECT_EQ(game.cursorY, 144);
+        EXPECT_EQ(game.cursorX, CURSOR_START_X);
+        EXPECT_EQ(game.cursorY, CURSOR_START_Y);
     }
 }
 

@@ -242,10 +242,11 @@ TEST_F(Animation, DrawSheetShowsFrameKOnlyWhenShown) {
     SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     SDL_FillRect(game.screen, &all, SDL_MapRGB(game.screen->format, 10, 20, 30));
     SDL_Surface* before = SDL_ConvertSurface(game.screen, game.screen->format, 0);
+    const std::size_t bytes = game.screen->pitch * SCREEN_HEIGHT;
     game.sheets[SHEET_COUNTDOWN].currentFrame = 2;
     game.setSheetShown(SHEET_COUNTDOWN, false);
     game.drawSheet(SHEET_COUNTDOWN);
-    EXPECT_EQ(std::memcmp(before->pixels, game.screen->pixels, game.screen->pitch * 240), 0);
+    EXPECT_EQ(std::memcmp(before->pixels, game.screen->pixels, bytes), 0);
 
     game.setSheetShown(SHEET_COUNTDOWN, true);
     game.drawSheet(SHEET_COUNTDOWN);
@@ -253,10 +254,10 @@ TEST_F(Animation, DrawSheetShowsFrameKOnlyWhenShown) {
     SDL_Surface* expected = SDL_ConvertSurface(before, before->format, 0);
     SDL_Rect frame = {static_cast<Sint16>(2 * sheet.frameWidth), 0,
                       static_cast<Uint16>(sheet.frameWidth), static_cast<Uint16>(sheet.surface->h)};
-    SDL_Rect place = {144, 104, 0, 0};
+    SDL_Rect place = {COUNTDOWN_X, COUNTDOWN_Y, 0, 0};
     SDL_BlitSurface(sheet.surface, &frame, expected, &place);
-    EXPECT_EQ(std::memcmp(expected->pixels, game.screen->pixels, game.screen->pitch * 240), 0);
-    EXPECT_NE(std::memcmp(before->pixels, game.screen->pixels, game.screen->pitch * 240), 0);
+    EXPECT_EQ(std::memcmp(expected->pixels, game.screen->pixels, bytes), 0);
+    EXPECT_NE(std::memcmp(before->pixels, game.screen->pixels, bytes), 0);
     SDL_FreeSurface(before);
     SDL_FreeSurface(expected);
 }

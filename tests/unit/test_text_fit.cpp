@@ -10,13 +10,12 @@
 namespace {
 
 const int SPARE = 2;  // px kept free at every edge
-const SDL_Color WHITE = {255, 255, 255, 0};
 
 struct Box {
     int left, top, right, bottom;  // right and bottom exclusive
 };
 const Box SCREEN = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-const Box PANEL = {216, 36, 320, 90};  // the dark plaque of the level picture
+const Box PLAQUE = {PLAQUE_LEFT, PLAQUE_TOP, PLAQUE_RIGHT, PLAQUE_BOTTOM};
 
 const int CENTRED = -1;
 const int NO_SLOT = -1;
@@ -27,7 +26,7 @@ struct Drawn {
 };
 
 Drawn measure(TTF_Font* font, const std::string& line, int x, int pad) {
-    SDL_Surface* image = game.renderText(font, line.c_str(), WHITE);
+    SDL_Surface* image = game.renderText(font, line.c_str(), PLAY_TEXT);
     if (!image) return {0, 0, 0};
     int left = x == CENTRED ? (SCREEN_WIDTH - image->w) / 2 : x;
     return {left - pad, left + image->w + pad, image->h};
@@ -42,7 +41,7 @@ std::string describe(int language, const std::string& where, const std::string& 
 }
 
 // Texts outside the menus. `pad` is how far the text's own box reaches past
-// the text on each side (the combo outline lies 3 px out, 1 px wide); `line`
+// the text on each side (the combo outline lies COMBO_BOX_PAD out, 1 px wide); `line`
 // stacks lines of one font downwards from `y`.
 struct Place {
     const char* where;
@@ -56,16 +55,20 @@ struct Place {
 };
 
 const Place PLACES[] = {
-    {"title", &Game::vera32, NO_SLOT, "Pelmora", "", -1, CENTRED, 50, 0, 0, SCREEN},
-    {"title", &Game::vera10, NO_SLOT, "Made by Renko Vallis", "", -1, CENTRED, 50, 0, 0, SCREEN},
-    {"title prompt", &Game::vera16, TXT_PRESS_B, nullptr, "", -1, CENTRED, 192, 0, 0, SCREEN},
-    {"combo box", &Game::vera16, TXT_COMBO, nullptr, "!", -1, 225, 10, 0, 4, SCREEN},
-    {"panel", &Game::vera10, TXT_SCORE, nullptr, ": ", LARGEST_SCORE, 220, 40, 0, 0, PANEL},
-    {"panel", &Game::vera10, TXT_SPEED, nullptr, ": ", SPEED_MAX, 220, 40, 1, 0, PANEL},
-    {"panel", &Game::vera10, TXT_EASY, nullptr, "", -1, 220, 40, 2, 0, PANEL},
-    {"panel", &Game::vera10, TXT_MEDIUM, nullptr, "", -1, 220, 40, 2, 0, PANEL},
-    {"panel", &Game::vera10, TXT_HARD, nullptr, "", -1, 220, 40, 2, 0, PANEL},
-    {"panel", &Game::vera10, TXT_EVIL, nullptr, "", -1, 220, 40, 2, 0, PANEL},
+    {"title", &Game::vera32, NO_SLOT, "Pelmora", "", -1, CENTRED, TITLE_Y, 0, 0, SCREEN},
+    {"title", &Game::vera10, NO_SLOT, "Made by Renko Vallis", "", -1, CENTRED, TITLE_Y, 0, 0,
+     SCREEN},
+    {"title prompt", &Game::vera16, TXT_PRESS_B, nullptr, "", -1, CENTRED, TITLE_PROMPT_Y, 0, 0,
+     SCREEN},
+    {"combo box", &Game::vera16, TXT_COMBO, nullptr, "!", -1, COMBO_TEXT_X, COMBO_TEXT_Y, 0,
+     COMBO_BOX_PAD + 1, SCREEN},
+    {"panel", &Game::vera10, TXT_SCORE, nullptr, ": ", LARGEST_SCORE, PANEL_X, PANEL_Y, 0, 0,
+     PLAQUE},
+    {"panel", &Game::vera10, TXT_SPEED, nullptr, ": ", SPEED_MAX, PANEL_X, PANEL_Y, 1, 0, PLAQUE},
+    {"panel", &Game::vera10, TXT_EASY, nullptr, "", -1, PANEL_X, PANEL_Y, 2, 0, PLAQUE},
+    {"panel", &Game::vera10, TXT_MEDIUM, nullptr, "", -1, PANEL_X, PANEL_Y, 2, 0, PLAQUE},
+    {"panel", &Game::vera10, TXT_HARD, nullptr, "", -1, PANEL_X, PANEL_Y, 2, 0, PLAQUE},
+    {"panel", &Game::vera10, TXT_EVIL, nullptr, "", -1, PANEL_X, PANEL_Y, 2, 0, PLAQUE},
     {"pause overlay", &Game::vera16, TXT_PAUSED, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
     {"pause overlay", &Game::vera10, TXT_PRESS_SELECT, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
     {"pause overlay", &Game::vera10, TXT_PRESS_START, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
@@ -104,7 +107,6 @@ TEST_F(TextFit, EveryPlaceWithTheKeyboardsKeyNames) {
 // The menus are measured as their own screens build them, so a line added
 // to a screen is held to the same rule.
 TEST_F(TextFit, EveryMenuLine) {
-    const int LABEL_INDENT = 18;  // px right of the gold block
     struct Screen {
         const char* where;
         void (*build)();

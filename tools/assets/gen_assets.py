@@ -16,8 +16,9 @@ from PIL import Image
 
 sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "lib"))  # layout
 
-from media import background, icon, music, palette, pixelfont, sfx, tiles  # noqa: E402
+from media import background, icon, music, palette, pixelfont, sfx, sprites, tiles  # noqa: E402
 from media.audio import write_wav  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -43,9 +44,9 @@ def images(data):
     save_png(img / "gold.png", tiles.gold_tile())
     save_png(img / "space.png", tiles.space_tile())
     save_png(img / "spikes.png", tiles.spikes_tile())
-    save_png(img / "cursor.png", tiles.cursor_tile())
-    save_png(img / "explosion.png", tiles.explosion_strip(seed=7))
-    save_png(img / "countdown.png", tiles.countdown_strip())
+    save_png(img / "cursor.png", sprites.cursor_tile())
+    save_png(img / "explosion.png", sprites.explosion_strip(seed=7))
+    save_png(img / "countdown.png", sprites.countdown_strip())
     save_png(img / "backgrounds" / "wood.png", background.make(seed=1))
 
 
@@ -126,7 +127,7 @@ def main():
         step(data)
         print("%-9s %5.1f s" % (step.__name__, time.time() - t))
     if args.preview:
-        from assets import preview
+        from media import preview
         preview.sheet(data, palette.BLOCK_NAMES, args.preview)
         print("preview  ", args.preview)
 

@@ -8,11 +8,18 @@ differences are counted and shown, not failed. Prints every finding, then
 exits 1 if any failed.
 """
 import json
+import pathlib
 import sys
 
 from PIL import Image, ImageChops
 
-WELL = (112, 0, 208, 240)  # x0, y0, x1, y1: the six columns, top to bottom
+sys.dont_write_bytecode = True  # keep the tree clean of __pycache__
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "lib"))
+import layout  # noqa: E402
+
+# x0, y0, x1, y1: the well's columns, top to bottom
+WELL = (layout.WELL_X, 0, layout.WELL_X + layout.CELL_SIZE * layout.BOARD_COLUMNS,
+        layout.SCREEN_HEIGHT)
 
 sim_dir, web_dir = sys.argv[1:3]
 failures = []

@@ -17,6 +17,7 @@
 #include <SDL/SDL.h>
 
 #include "core/main.h"
+#include "gfx/layout.h"
 #include "platform/desktop/desktop_input.h"
 #include "platform/platform.h"
 
@@ -28,7 +29,7 @@ const int BUTTON_HANDLE = 0;
 SDL_Surface* screen = nullptr;
 // Plain arrays: the Game's construction uses them during static
 // initialisation, perhaps before this file's own dynamic initialisers.
-const int MAX_PIXELS = 320 * 240;
+const int MAX_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
 uint32_t rgba[MAX_PIXELS];       // the canvas's pixels, bytes R, G, B, A
 uint32_t colours[1 << 16];       // every 16-bit pixel as RGBA, as SDL_GetRGB reads it
 bool coloursReady = false;

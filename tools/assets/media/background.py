@@ -1,14 +1,17 @@
-"""The 320x240 level background: a timber room with a window on the left,
-the dark well in the middle and a dark plaque for the text panel."""
+"""The level background, as big as the screen: a timber room with a window on
+the left, the dark well in the middle and a dark plaque for the text panel."""
 import numpy as np
 
+import layout as L
 from . import palette as P
 
-W, H = 320, 240
-WELL = (112, 208)          # x range of the block columns
-POSTS = ((104, 112), (208, 216))
+W, H = L.SCREEN_WIDTH, L.SCREEN_HEIGHT
+WELL = (L.WELL_X, L.WELL_X + L.CELL_SIZE * L.BOARD_COLUMNS)  # x range of the block columns
+POST_WIDTH = 8
+POSTS = ((WELL[0] - POST_WIDTH, WELL[0]), (WELL[1], WELL[1] + POST_WIDTH))
 BEAM_BOTTOM = 12
-PANEL = (216, 320, 36, 90)  # x0, x1, y0, y1 that must stay dark behind white text
+# x0, x1, y0, y1 that must stay dark behind the panel's white text
+PANEL = (L.PLAQUE_LEFT, L.PLAQUE_RIGHT, L.PLAQUE_TOP, L.PLAQUE_BOTTOM)
 WAINSCOT_TOP = 184
 
 
@@ -252,7 +255,7 @@ def wainscot(img, x0, x1, rng):
 
 def well(img, rng):
     x0, x1 = WELL
-    vertical_boards(img, x0, x1, BEAM_BOTTOM, H, rng, P.BOARD, 1, 3, board=16, bright=0.45)
+    vertical_boards(img, x0, x1, BEAM_BOTTOM, H, rng, P.BOARD, 1, 3, board=L.CELL_SIZE, bright=0.45)
     # inner shadow cast by the left post and the beam
     img[BEAM_BOTTOM:, x0] = P.BOARD[0]
     img[BEAM_BOTTOM, x0:x1] = P.BOARD[0]

@@ -1,7 +1,9 @@
 """Colour maths shared by the generator and the checker."""
 import numpy as np
 
-MAGENTA = (255, 0, 255)
+import layout
+
+MAGENTA = layout.KEY_COLOUR  # the game's see-through colour
 
 # Machado, Oliveira & Fernandes 2009, severity 1.0, applied to linear RGB.
 MACHADO = {
@@ -32,7 +34,7 @@ def to565(arr):
     return ((a[..., 0] >> 3) << 11) | ((a[..., 1] >> 2) << 5) | (a[..., 2] >> 3)
 
 
-MAGENTA565 = 0xF81F
+MAGENTA565 = int(to565(MAGENTA))
 
 
 def srgb_to_linear(c):

@@ -2,7 +2,7 @@
 two of them, pixel for pixel, at whole-number scales so no pixel is blurred."""
 import numpy as np
 
-from . import tiles
+from . import sprites, tiles
 from .colour import MAGENTA
 
 SIZES = (32, 48, 64, 128, 256)
@@ -26,7 +26,7 @@ def scene(layout):
             rgba[y * 16:(y + 1) * 16, x * 16:(x + 1) * 16, :3] = tiles.block_tile(name)
             rgba[y * 16:(y + 1) * 16, x * 16:(x + 1) * 16, 3] = 255
     # the cursor sits on the top row's right-most pair, as it would over a swap
-    cursor = tiles.cursor_tile()
+    cursor = sprites.cursor_tile()
     ox = (cols - 2) * 16
     key = np.all(cursor == MAGENTA, axis=2)
     region = rgba[0:16, ox:ox + 32]

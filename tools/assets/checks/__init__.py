@@ -1,0 +1,1 @@
+"""The asset checker's checks, one module per kind of file."""
