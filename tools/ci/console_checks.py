@@ -8,7 +8,7 @@ import wave
 
 import numpy
 
-from console_references import LINES
+from console_references import LINES, L
 
 failures = []
 
@@ -45,7 +45,7 @@ def boot_to_title(args, console, mode):
     deadline = console.started + args.title_bound
     while time.monotonic() < deadline:
         shot = numpy.asarray(console.screen("boot"))
-        if shot.shape[:2] == (240, 320) and (shot != shot[0, 0]).any():
+        if shot.shape[:2] == (L.SCREEN_HEIGHT, L.SCREEN_WIDTH) and (shot != shot[0, 0]).any():
             took = time.monotonic() - console.started
             check(True, "%s: boot to title %.1f s (bound %d s)" % (mode, took, args.title_bound))
             return took

@@ -8,6 +8,7 @@ import numpy
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import layout as L  # noqa: E402
 from simrun import shots, tap  # noqa: E402
 
 
@@ -50,9 +51,11 @@ GAME = ("wait 300\ntime {T}\nwait 850\n" + tap("B") + tap("B") + tap("DOWN")
 # What a game's pictures may differ in: the countdown's digit, which counts
 # on the guest's clock; at game over, the well (the rows pushed in between
 # the L presses follow the clock too) and the score and speed it led to.
-COUNTDOWN_DIGIT = (slice(96, 144), slice(136, 184))
-OVER_WELL = (slice(0, 240), slice(112, 208))
-OVER_SCORE = (slice(30, 90), slice(212, 320))
+# The margins are the check's own slack around what the game draws.
+COUNTDOWN_DIGIT = (slice(L.COUNTDOWN_Y - 8, L.COUNTDOWN_Y + L.COUNTDOWN_SIZE + 8),
+                   slice(L.COUNTDOWN_X - 8, L.COUNTDOWN_X + L.COUNTDOWN_SIZE + 8))
+OVER_WELL = (slice(0, L.SCREEN_HEIGHT), slice(L.WELL_X, L.WELL_X + L.CELL_SIZE * L.BOARD_COLUMNS))
+OVER_SCORE = (slice(L.PANEL_Y - 10, L.PLAQUE_BOTTOM), slice(L.PANEL_X - 8, L.SCREEN_WIDTH))
 
 
 class References:
