@@ -17,6 +17,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from buttons import BUTTON_BITS as BITS  # noqa: E402
+import layout  # noqa: E402
 
 
 class Console:
@@ -28,7 +29,8 @@ class Console:
         self.qmp_path = os.path.join(self.work, "qmp.sock")
         self.wav = os.path.join(self.work, "sound.wav")
         self.log = open(os.path.join(self.work, "serial.log"), "w")
-        cmdline = ("console=ttyAMA0 rdinit=/init quiet video=VGA-1:320x240M@60 "
+        cmdline = ("console=ttyAMA0 rdinit=/init quiet "
+                   f"video=VGA-1:{layout.SCREEN_WIDTH}x{layout.SCREEN_HEIGHT}M@60 "
                    "vt.global_cursor_default=0 consoleblank=0")
         command = ["qemu-system-arm", "-M", "versatilepb", "-cpu", "ti925t", "-m", "64",
                    "-kernel", os.path.join(args.kernel, "zImage"),
