@@ -37,8 +37,8 @@
 #include "core/main.h"
 #include "input/buttons.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/desktop_input.h"
 #include "platform/desktop/desktop_window_icon.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {

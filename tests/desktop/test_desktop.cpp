@@ -16,10 +16,10 @@
 #include "core/game.h"
 #include "core/main.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/desktop_input.h"
-#include "platform/desktop/desktop_keys.h"
 #include "platform/desktop/desktop_options.h"
 #include "platform/desktop/desktop_settings.h"
+#include "platform/keys/desktop_input.h"
+#include "platform/keys/desktop_keys.h"
 #include "platform/platform.h"
 
 namespace {

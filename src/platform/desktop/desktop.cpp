@@ -18,10 +18,10 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "platform/desktop/desktop_input.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <SDL/SDL.h>
 
 #include "core/main.h"
-#include "platform/desktop/desktop_input.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {
