@@ -34,7 +34,6 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
-#include "core/main.h"
 #include "input/buttons.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_window_icon.h"
@@ -127,7 +126,6 @@ SDL_Event keyEvent(bool down, int key) {
 const unsigned char WINDOW_ICON_PNG[] = {0};
 const int WINDOW_ICON_BYTES = 0;
 void Game::quitGame() {}
-uint32_t msUntilNextStep(const LoopStamps&) { return 0; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     desktopUseClock(testClock);

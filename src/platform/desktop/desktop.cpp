@@ -17,7 +17,6 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
-#include "core/main.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
@@ -213,14 +212,13 @@ void platformPresent(SDL_Surface* screen) { desktopShow(screen); }
 
 void platformBeginPass() {}
 
-void platformIdle(const LoopStamps& stamps) {
+void platformIdle(uint32_t msUntilDue) {
     if (testClock) return;
     // Sleeps until a millisecond before the next step is due, then naps
     // briefly, so that the step starts well within a millisecond of its time.
-    uint32_t wait = msUntilNextStep(stamps);
-    if (wait >= 2) {
-        SDL_Delay(wait - 1);
-    } else if (wait == 1) {
+    if (msUntilDue >= 2) {
+        SDL_Delay(msUntilDue - 1);
+    } else if (msUntilDue == 1) {
         const timespec nap = {0, NAP_NS};
         nanosleep(&nap, nullptr);
     }

@@ -16,7 +16,6 @@
 #include <emscripten.h>
 #include <SDL/SDL.h>
 
-#include "core/main.h"
 #include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
@@ -181,7 +180,7 @@ void platformPresent(SDL_Surface* frame) {
 void platformBeginPass() {}
 
 // The browser calls each pass at its display's pace.
-void platformIdle(const LoopStamps&) {}
+void platformIdle(uint32_t) {}
 
 // For the page's measure of the sound's delay.
 void platformNoteEffect(const char*) {
