@@ -126,6 +126,7 @@ SDL_Event keyEvent(bool down, int key) {
 const unsigned char WINDOW_ICON_PNG[] = {0};
 const int WINDOW_ICON_BYTES = 0;
 void Game::quitGame() {}
+void Game::setVolume(int level) { volume = level; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     desktopUseClock(testClock);

@@ -185,11 +185,16 @@ public:
     static void chooseMedium();
     static void chooseHard();
     static void chooseEvil();
+    // As the menus choose them; the desktop hands back those of its last run.
+    void setLanguage(int value) { language = value; }
+    void setDifficulty(int value) { difficulty = value; }
 
-    // Audio.
+    // Audio: the only calls that reach the mixer's volume and music.
     void switchMusic(const char* path, const char* what);
+    void stopMusic();
     void playEffect(Mix_Chunk* effect);
-    void changeVolume(int step);
+    void changeVolume(int step);  // one VOLUME_STEP up or down, within 0..VOLUME_MAX
+    void setVolume(int level);    // effects and music alike
 
 private:
     SDL_Surface* loadImage(const char* path, const char* message);

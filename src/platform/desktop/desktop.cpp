@@ -145,11 +145,9 @@ int desktopFilterEvent(const SDL_Event* event) {
 void desktopSetTrace(bool on) { tracing = on; }
 
 void desktopApplySettings() {
-    game.language = settings.language;
-    game.difficulty = settings.difficulty;
-    game.volume = settings.volume;
-    Mix_Volume(-1, game.volume);
-    Mix_VolumeMusic(game.volume);
+    game.setLanguage(settings.language);
+    game.setDifficulty(settings.difficulty);
+    game.setVolume(settings.volume);
     settingsApplied = true;
 }
 
