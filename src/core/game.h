@@ -8,6 +8,7 @@
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 
+#include "audio/volume.h"
 #include "board/cell.h"
 #include "gfx/anim.h"
 #include "gfx/kept.h"
@@ -35,10 +36,6 @@ enum ExitKind : int32_t {
 const int SCREEN_WIDTH = 320;   // px
 const int SCREEN_HEIGHT = 240;  // px
 const int SCREEN_BPP = 16;      // bits per pixel
-
-const int VOLUME_START = 96;  // of the mixer's 128
-const int VOLUME_STEP = 16;
-const int VOLUME_MAX = 128;
 
 const int LOGIC_FRAME_GAP_MS = 15;  // a logic frame runs once more than this has passed
 const int BLOCK_ALPHA = 160;        // translucency of blocks and darkening boxes
