@@ -1,5 +1,5 @@
 // A Linux desktop: the button word comes from the keyboard and joystick 0,
-// through desktop_input.cpp, which holds the key map the README shows. The
+// through the key logic and table the browser shares (platform/keys/). The
 // game draws on a surface of its own size; each finished frame is shown
 // scaled by a whole factor (F1-F4, 2 at first; F11 toggles full screen) in
 // the window of desktop_window.cpp.
