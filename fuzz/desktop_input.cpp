@@ -34,11 +34,10 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
-#include "core/main.h"
 #include "input/buttons.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/desktop_input.h"
 #include "platform/desktop/desktop_window_icon.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -128,7 +127,7 @@ SDL_Event keyEvent(bool down, int key) {
 const unsigned char WINDOW_ICON_PNG[] = {0};
 const int WINDOW_ICON_BYTES = 0;
 void Game::quitGame() {}
-uint32_t msUntilNextStep(const LoopStamps&) { return 0; }
+void Game::setVolume(int level) { volume = level; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     desktopUseClock(testClock);

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 
 void Game::switchMusic(const char* path, const char* what) {
-    Mix_HaltMusic();
+    stopMusic();
     if (music) Mix_FreeMusic(music);
     music = dataFileUsable(path, DATA_OGG) ? Mix_LoadMUS(path) : nullptr;
     if (!music) fatalExit(EXIT_MUSIC, what);
@@ -24,14 +24,20 @@ void Game::playEffect(Mix_Chunk* effect) {
     Mix_PlayChannelTimed(-1, effect, 0, -1);
 }
 
+void Game::stopMusic() { Mix_HaltMusic(); }
+
 void Game::changeVolume(int step) {
     if (step > 0) {
         if (volume == VOLUME_MAX) return;
-        volume += VOLUME_STEP;
+        setVolume(volume + VOLUME_STEP);
     } else {
         if (volume == 0) return;
-        volume -= VOLUME_STEP;
+        setVolume(volume - VOLUME_STEP);
     }
+}
+
+void Game::setVolume(int level) {
+    volume = level;
     Mix_Volume(-1, volume);
     Mix_VolumeMusic(volume);
 }

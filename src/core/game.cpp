@@ -117,9 +117,7 @@ Game::Game() {
     setMagentaKey(goldBlock);
     setMagentaKey(explosionStrip);
 
-    volume = VOLUME_START;
-    Mix_Volume(-1, VOLUME_START);
-    Mix_VolumeMusic(volume);
+    setVolume(VOLUME_START);
 
     setMode(MODE_TITLE);
     menuMark = 0;

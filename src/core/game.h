@@ -8,6 +8,7 @@
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 
+#include "audio/volume.h"
 #include "board/cell.h"
 #include "gfx/anim.h"
 #include "gfx/kept.h"
@@ -34,10 +35,6 @@ enum ExitKind : int32_t {
 };
 
 const int SCREEN_BPP = 16;  // bits per pixel
-
-const int VOLUME_START = 96;  // of the mixer's 128
-const int VOLUME_STEP = 16;
-const int VOLUME_MAX = 128;
 
 const int LOGIC_FRAME_GAP_MS = 15;  // a logic frame runs once more than this has passed
 const int TEXT_BUFFER_SIZE = 32;  // bytes
@@ -205,11 +202,16 @@ public:
     static void chooseMedium();
     static void chooseHard();
     static void chooseEvil();
+    // As the menus choose them; the desktop hands back those of its last run.
+    void setLanguage(int value) { language = value; }
+    void setDifficulty(int value) { difficulty = value; }
 
-    // Audio (audio/audio.cpp).
+    // Audio (audio/audio.cpp): the only calls that reach the mixer's volume and music.
     void switchMusic(const char* path, const char* what);
+    void stopMusic();
     void playEffect(Mix_Chunk* effect);
-    void changeVolume(int step);
+    void changeVolume(int step);  // one VOLUME_STEP up or down, within 0..VOLUME_MAX
+    void setVolume(int level);    // effects and music alike
 
 private:
     // Loading (core/game.cpp).

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-// One pass of the main loop. Both stamps start at 0.
+// One pass of the main loop. Every stamp starts at 0.
 struct LoopStamps {
     uint32_t logic = 0;  // ms, when the last logic frame finished drawing
     uint32_t rise = 0;   // ms, when the last rise tick ran
+    // The next logic frame, rise tick or animation step, as last worked out
+    // for platformIdle: due nextStepIn ms after answeredAt.
+    uint32_t answeredAt = 0;
+    uint32_t nextStepIn = 0;
 };
 void mainLoopPass(LoopStamps& stamps);
-
-// Milliseconds until the next logic frame, rise tick or animation step is
-// due, 0 if one is due now. The desktop sleeps this long when idle.
-uint32_t msUntilNextStep(const LoopStamps& stamps);
 
 // How long the stack waits between rise ticks at the game's speed.
 uint32_t riseIntervalMs();

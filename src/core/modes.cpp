@@ -18,7 +18,7 @@ void Game::setMode(int32_t newMode) {
         speed = 1;     // so it blinks once a second whatever the last game reached
         break;
     case MODE_PLAY:
-        Mix_HaltMusic();
+        stopMusic();
         newBoard();
         loadLevel(LEVEL_WOOD);
         mode = MODE_PLAY;

@@ -75,10 +75,10 @@ void platformPresent(SDL_Surface* screen);
 void platformBeginPass();
 
 // Called at the end of every pass. A platform may give the processor back
-// here, for no longer than msUntilNextStep(stamps) (core/main.h); the
-// handheld and the simulator return at once.
-struct LoopStamps;
-void platformIdle(const LoopStamps& stamps);
+// here, for no longer than msUntilDue, when the loop's next logic frame,
+// rise tick or animation step falls due (0: one is due now); the handheld
+// and the simulator return at once.
+void platformIdle(uint32_t msUntilDue);
 
 // Observation points for the simulator and the desktop's keys; no-ops on the
 // console.

@@ -16,10 +16,10 @@
 #include "core/game.h"
 #include "core/main.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/desktop_input.h"
-#include "platform/desktop/desktop_keys.h"
 #include "platform/desktop/desktop_options.h"
 #include "platform/desktop/desktop_settings.h"
+#include "platform/keys/desktop_input.h"
+#include "platform/keys/desktop_keys.h"
 #include "platform/platform.h"
 
 namespace {
@@ -569,18 +569,44 @@ TEST_F(DesktopGame, ChangedSettingsAreWrittenAtTheNextFrame) {
     desktopApplySettings();
     int32_t volume = game.volume, language = game.language;
     game.changeVolume(volume == 0 ? VOLUME_STEP : -VOLUME_STEP);
-    game.language = language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    game.setLanguage(language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH);
     run(20);
     DesktopSettings read;
     ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
     EXPECT_EQ(read.volume, game.volume);
     EXPECT_EQ(read.language, game.language);
-    game.language = language;
-    game.changeVolume(volume - game.volume);
+    game.setLanguage(language);
+    game.setVolume(volume);
     run(20);
     ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
     EXPECT_EQ(read.volume, volume);
     EXPECT_EQ(read.language, language);
+}
+
+// As at a start after a run that kept other settings: the game takes them,
+// and the mixer plays effects and music at the kept volume.
+TEST_F(DesktopGame, KeptSettingsReachTheGameAndTheMixer) {
+    desktopApplySettings();
+    int32_t volume = game.volume, language = game.language, difficulty = game.difficulty;
+    game.setVolume(volume == 32 ? 48 : 32);
+    game.setLanguage(language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH);
+    game.setDifficulty(difficulty == 3 ? 2 : 3);
+    run(20);
+    int32_t keptVolume = game.volume, keptLanguage = game.language;
+    int32_t keptDifficulty = game.difficulty;
+    game.setVolume(VOLUME_START);
+    game.setLanguage(LANGUAGE_ENGLISH);
+    game.setDifficulty(0);
+    desktopApplySettings();
+    EXPECT_EQ(game.volume, keptVolume);
+    EXPECT_EQ(Mix_Volume(-1, -1), keptVolume);
+    EXPECT_EQ(Mix_VolumeMusic(-1), keptVolume);
+    EXPECT_EQ(game.language, keptLanguage);
+    EXPECT_EQ(game.difficulty, keptDifficulty);
+    game.setVolume(volume);
+    game.setLanguage(language);
+    game.setDifficulty(difficulty);
+    run(20);
 }
 
 TEST_F(DesktopGame, FocusLossPausesOnlyARunningGame) {

@@ -17,9 +17,7 @@ void resetGame() {
     game.menu = Menu{};
     game.menuMark = 0;
     game.menuSmallFont = 0;
-    game.volume = VOLUME_START;
-    Mix_Volume(-1, VOLUME_START);
-    Mix_VolumeMusic(VOLUME_START);
+    game.setVolume(VOLUME_START);
     game.combo = 0;
     game.setMode(MODE_TITLE);  // and with it frozen, gameOver and speed
     simTakeEvents();

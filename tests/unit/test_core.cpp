@@ -190,6 +190,44 @@ TEST_F(MainLoop, RiseIntervalFollowsSpeedAcrossTheWrap) {
     }
 }
 
+// What each pass hands platformIdle is exact: the first later pass that runs
+// a logic frame, a rise tick or an animation step comes that many ms on. A
+// rise every 500 ms, one animation stepping every 142 ms and one every 250
+// ms that ends halfway, across the clock's wrap.
+TEST_F(MainLoop, IdleWaitIsTheTimeToTheNextStep) {
+    startPlaying(well({"012345"}));
+    game.speed = 2;
+    game.riseBlocked = 1;  // keep the speed fixed
+    const uint32_t start = 0xFFFFFFFFu - 700;
+    simSetTicks(start);
+    game.startAnimation(6, 7, 0, 1000, nullptr);
+    game.startAnimation(7, 4, 0, 2, nullptr);
+    LoopStamps stamps{start, start};
+    std::vector<uint32_t> waits;
+    std::vector<bool> busy;
+    for (uint32_t tick = start; tick != start + 1500; ++tick) {
+        simSetTicks(tick);
+        uint32_t stepped[ANIM_SLOTS];
+        for (int slot = 0; slot < ANIM_SLOTS; ++slot)
+            stepped[slot] = game.players[slot].lastStepTicks;
+        mainLoopPass(stamps);
+        bool any = false;
+        for (const std::string& event : simTakeEvents())
+            any |= event.rfind("frame", 0) == 0 || event.rfind("rise", 0) == 0;
+        for (int slot = 0; slot < ANIM_SLOTS; ++slot)
+            any |= game.players[slot].lastStepTicks != stepped[slot];
+        waits.push_back(simIdleWait());
+        busy.push_back(any);
+    }
+    ASSERT_FALSE(game.players[7].running) << "the short animation ended";
+    for (size_t pass = 0; pass < waits.size(); ++pass) {
+        size_t next = pass + 1;
+        while (next < busy.size() && !busy[next]) ++next;
+        if (next == busy.size()) break;
+        ASSERT_EQ(waits[pass], next - pass) << "pass at tick " << start + pass;
+    }
+}
+
 TEST_F(Animation, EqualStartAndEndStopsAtTheFirstStep) {
     static int calls = 0;
     calls = 0;

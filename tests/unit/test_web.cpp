@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "input/buttons.h"
-#include "platform/desktop/desktop_input.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/web/glibc_random.h"
 #include "platform/web/web_keys.h"
 

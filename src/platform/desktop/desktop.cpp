@@ -1,5 +1,5 @@
 // A Linux desktop: the button word comes from the keyboard and joystick 0,
-// through desktop_input.cpp, which holds the key map the README shows. The
+// through the key logic and table the browser shares (platform/keys/). The
 // game draws on a surface of its own size; each finished frame is shown
 // scaled by a whole factor (F1-F4, 2 at first; F11 toggles full screen) in
 // the window of desktop_window.cpp.
@@ -17,11 +17,10 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
-#include "core/main.h"
-#include "platform/desktop/desktop_input.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -146,11 +145,9 @@ int desktopFilterEvent(const SDL_Event* event) {
 void desktopSetTrace(bool on) { tracing = on; }
 
 void desktopApplySettings() {
-    game.language = settings.language;
-    game.difficulty = settings.difficulty;
-    game.volume = settings.volume;
-    Mix_Volume(-1, game.volume);
-    Mix_VolumeMusic(game.volume);
+    game.setLanguage(settings.language);
+    game.setDifficulty(settings.difficulty);
+    game.setVolume(settings.volume);
     settingsApplied = true;
 }
 
@@ -213,14 +210,13 @@ void platformPresent(SDL_Surface* screen) { desktopShow(screen); }
 
 void platformBeginPass() {}
 
-void platformIdle(const LoopStamps& stamps) {
+void platformIdle(uint32_t msUntilDue) {
     if (testClock) return;
     // Sleeps until a millisecond before the next step is due, then naps
     // briefly, so that the step starts well within a millisecond of its time.
-    uint32_t wait = msUntilNextStep(stamps);
-    if (wait >= 2) {
-        SDL_Delay(wait - 1);
-    } else if (wait == 1) {
+    if (msUntilDue >= 2) {
+        SDL_Delay(msUntilDue - 1);
+    } else if (msUntilDue == 1) {
         const timespec nap = {0, NAP_NS};
         nanosleep(&nap, nullptr);
     }

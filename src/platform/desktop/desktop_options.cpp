@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/desktop/desktop_keys.h"
+#include "platform/keys/desktop_keys.h"
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "unknown"

@@ -20,9 +20,9 @@ struct Range {
 };
 
 const Range RANGES[] = {
-    {"language", &DesktopSettings::language, 1, 2, 1},
+    {"language", &DesktopSettings::language, LANGUAGE_ENGLISH, LANGUAGE_GERMAN, 1},
     {"difficulty", &DesktopSettings::difficulty, 0, 3, 1},
-    {"volume", &DesktopSettings::volume, 0, 128, 16},
+    {"volume", &DesktopSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
     {"scale", &DesktopSettings::scale, 0, 4, 1},  // 0: chosen by the screen
 };
 

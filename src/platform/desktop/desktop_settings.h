@@ -1,16 +1,19 @@
 // What the desktop game keeps between runs: language, difficulty, volume,
 // window scale and full screen, in $XDG_CONFIG_HOME/pelmora/settings
 // (~/.config/pelmora/settings by default). The console keeps nothing.
-// Nothing here talks to SDL or to the game.
+// Nothing here talks to SDL or to the game; the defaults are the game's own.
 #ifndef PELMORA_DESKTOP_SETTINGS_H
 #define PELMORA_DESKTOP_SETTINGS_H
 
 #include <string>
 
+#include "audio/volume.h"
+#include "gfx/text.h"
+
 struct DesktopSettings {
-    int language = 1;    // 1 English, 2 German
-    int difficulty = 0;  // 0 easy to 3 evil
-    int volume = 96;     // 0 to 128 in steps of 16
+    int language = LANGUAGE_ENGLISH;  // or LANGUAGE_GERMAN
+    int difficulty = 0;               // 0 easy to 3 evil
+    int volume = VOLUME_START;        // 0 to VOLUME_MAX in steps of VOLUME_STEP
     int scale = 0;       // 1 to 4 as F1-F4 chose; 0: the largest that fits the screen
     bool fullScreen = false;
 

@@ -114,7 +114,7 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
 
 void platformBeginPass() {}
-void platformIdle(const LoopStamps&) {}  // the console's loop never sleeps
+void platformIdle(uint32_t) {}  // the console's loop never sleeps
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
 void platformNoteAcceptedPress(int, uint32_t) {}

@@ -22,6 +22,7 @@ uint32_t buttonWord = 0;
 std::vector<std::string> events;
 bool recordEvents = false;
 bool passStarted = false;
+uint32_t idleWait = 0;
 
 }  // namespace
 
@@ -31,6 +32,7 @@ void simSetCalendar(long seconds) {
     calendarBaseTick = ticks;
 }
 void simSetButtons(uint32_t word) { buttonWord = word; }
+uint32_t simIdleWait() { return idleWait; }
 
 std::vector<std::string> simTakeEvents() {
     recordEvents = true;
@@ -78,7 +80,8 @@ void platformBeginPass() {
     simScriptPass();
 }
 
-void platformIdle(const LoopStamps&) {}  // simulated time passes only by passes
+// Simulated time passes only by passes; the wait is kept for the tests.
+void platformIdle(uint32_t msUntilDue) { idleWait = msUntilDue; }
 
 void platformNoteEffect(const char* name) {
     if (!recordEvents) std::printf("@sound %s\n", name);

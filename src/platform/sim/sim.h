@@ -17,6 +17,9 @@ void simSetButtons(uint32_t word);
 // call switches the printed @sound/@music lines off in favour of this list.
 std::vector<std::string> simTakeEvents();
 
+// What the last main-loop pass handed platformIdle.
+uint32_t simIdleWait();
+
 // Runs script lines from `script` at the start of main-loop passes
 // (sim_script.cpp).
 void simSetScript(std::FILE* script, const char* name);

@@ -16,9 +16,8 @@
 #include <emscripten.h>
 #include <SDL/SDL.h>
 
-#include "core/main.h"
 #include "gfx/layout.h"
-#include "platform/desktop/desktop_input.h"
+#include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -182,7 +181,7 @@ void platformPresent(SDL_Surface* frame) {
 void platformBeginPass() {}
 
 // The browser calls each pass at its display's pace.
-void platformIdle(const LoopStamps&) {}
+void platformIdle(uint32_t) {}
 
 // For the page's measure of the sound's delay.
 void platformNoteEffect(const char*) {

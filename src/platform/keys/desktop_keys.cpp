@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_keys.h"
+#include "platform/keys/desktop_keys.h"
 
 #include "input/buttons.h"
 

@@ -1,9 +1,9 @@
-#include "platform/desktop/desktop_input.h"
+#include "platform/keys/desktop_input.h"
 
 #include <cstring>
 
 #include "input/buttons.h"
-#include "platform/desktop/desktop_keys.h"
+#include "platform/keys/desktop_keys.h"
 
 namespace {
 
