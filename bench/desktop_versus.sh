@@ -13,21 +13,11 @@ old=$1
 new=$2
 seconds=${BENCH_SECONDS:-20}
 rounds=${BENCH_ROUNDS:-2}
-for tool in Xvfb xdotool pulseaudio; do
-    command -v $tool > /dev/null || { echo "$tool missing" >&2; exit 1; }
-done
-work=$(mktemp -d)
-xvfb=""
-pulse=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2> /dev/null
-    [ -n "$pulse" ] && kill "$pulse" 2> /dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../tools/lib/common.sh"
+need_tools 1 Xvfb xdotool pulseaudio
+work=$(mktemp -d)
+xvfb="" pulse="" pid=""
+trap 'end_started "$pid" "$pulse" "$xvfb"; rm -rf "$work"' EXIT
 start_xvfb "$work" 1024x768x24 || exit 1
 xvfb=$XVFB_PID
 mkdir -p "$work/home"

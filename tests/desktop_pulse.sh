@@ -12,23 +12,13 @@
 set -u
 game=$1
 command -v pulseaudio > /dev/null || { echo "no pulseaudio"; exit 77; }
-for tool in Xvfb xdotool; do
-    command -v "$tool" > /dev/null || { echo "no $tool"; exit 1; }
-done
+. "$(dirname "$0")/../tools/lib/common.sh"
+need_tools 1 Xvfb xdotool
 dir=$(mktemp -d)
-xvfb=""
-pulse=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2> /dev/null
-    [ -n "$pulse" ] && kill "$pulse" 2> /dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
+xvfb="" pulse="" pid=""
+trap 'end_started "$pid" "$pulse" "$xvfb"; rm -rf "$dir"' EXIT
 fail() { echo "$1"; tail -n 20 "$dir/log"; grep -v '^SDL_GetTicks' "$dir/out"; exit 1; }
 
-. "$(dirname "$0")/../tools/lib/common.sh"
 start_xvfb "$dir" 800x600x24 || exit 1
 xvfb=$XVFB_PID
 

@@ -10,20 +10,12 @@
 set -u
 game=$1
 close=$2
-for tool in Xvfb xdotool xprop xwd; do
-    command -v "$tool" > /dev/null || { echo "no $tool"; exit 77; }
-done
-dir=$(mktemp -d)
-xvfb=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2> /dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-
 . "$(dirname "$0")/../tools/lib/common.sh"
+need_tools 77 Xvfb xdotool xprop xwd
+dir=$(mktemp -d)
+xvfb="" pid=""
+trap 'end_started "$pid" "$xvfb"; rm -rf "$dir"' EXIT
+
 start_xvfb "$dir" 1280x960x24 || exit 1
 xvfb=$XVFB_PID
 export XDG_CONFIG_HOME="$dir/config"  # settings of the test's own

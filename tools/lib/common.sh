@@ -52,6 +52,22 @@ check_handheld_package() {
 }
 
 # --- a desktop under test: a private display and sound server ---------------
+# need_tools STATUS COMMAND...: leaves with STATUS (77: skipped) when one is missing.
+need_tools() {
+    _nt=$1
+    shift
+    for _ntc in "$@"; do
+        command -v "$_ntc" > /dev/null || { echo "no $_ntc" >&2; exit "$_nt"; }
+    done
+}
+
+# end_started PID...: ends the processes this script started (empty: none).
+end_started() {
+    for _es in "$@"; do
+        [ -z "$_es" ] || kill "$_es" 2> /dev/null
+    done
+}
+
 # start_xvfb DIR GEOMETRY: an X display of its own (XVFB_PID); exports DISPLAY.
 start_xvfb() {
     # -noreset: each xdotool call would otherwise reset the display as it
