@@ -1,0 +1,276 @@
+// One walk through the browser build, title to game over and back, with keys,
+// played in each engine named (engines.js) and in pelmora-sim from the same
+// steps: every screen of the walk must equal the simulator's, 0 differing
+// pixels, and the page's sound must run after the first key.
+//
+//   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
+//
+// ENGINE: chromium=DEVTOOLS-WS-URL, firefox, webkitgtk. The page is opened at
+// ?time=CALENDAR, the simulator's calendar set to the same second. Writes
+// OUT-DIR/sim/out/*.png and, per engine, OUT-DIR/ENGINE/report.json (and
+// canvas.png, the page as it stood when a step's screen never came).
+'use strict';
+const {spawnSync} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const {startEngine, sleep} = require('./engines');
+
+// A step: a key (as the simulator names it), then the screens it brings,
+// each `at` ms after the key went down (else one after the other, in the
+// order given), or `any` one of them. R is pressed until its screen comes.
+const DOWN6 = [1, 2, 3, 4, 5, 6].map((n) => ({key: 'DOWN', shots: [`how-to-play-${n}`]}));
+const STEPS = [
+  {any: true, shots: [{name: 'title', at: 150}, {name: 'title-blink', at: 1150}]},
+  {key: 'B', shots: ['menu'], sound: true},
+  {key: 'DOWN', shots: ['menu-how-to-play']},
+  {key: 'B', shots: ['how-to-play']},
+  ...DOWN6,  // to Back
+  {key: 'B', shots: ['menu-again']},
+  {key: 'B', shots: ['endless']},
+  {key: 'DOWN', shots: ['endless-start']},
+  // The countdown's three pictures, then the stack's first two rises.
+  {key: 'B', shots: [{name: 'countdown-3', at: 500}, {name: 'countdown-2', at: 1500},
+                     {name: 'countdown-1', at: 2500}, {name: 'rise-1', at: 4100},
+                     {name: 'rise-2', at: 5100}]},
+  // Raised until the stack reaches the spikes: the same end at any pace.
+  {key: 'R', repeat: true, shots: ['game-over']},
+  {key: 'B', any: true, shots: ['title', 'title-blink']},
+];
+const KEYS = {B: 'b', DOWN: 'ArrowDown', R: 'r'};
+const PRESS_MS = 16, SHOT_MS = 316;  // one logic frame down; a shot 300 ms after
+const SIM_REPEATS = 400, REPEAT_GAP_MS = 200;
+const STEP_LIMIT_MS = 120000, REPEAT_LIMIT_MS = 600000, FIRST_FRAME_MS = 180000;
+
+const shotsOf = (step) => step.shots.map((s) => (typeof s === 'string' ? {name: s} : s));
+
+// --- the simulator's side ------------------------------------------------------
+// The page's calendar stands still; the simulator's runs on, so it is set
+// again at least every half second.
+function simScript(calendar) {
+  const lines = [`time ${calendar}`];
+  const wait = (ms) => {
+    for (; ms > 0; ms -= 500) lines.push(`wait ${Math.min(ms, 500)}`, `time ${calendar}`);
+  };
+  const press = (key) => lines.push(`hold ${key}`, `wait ${PRESS_MS}`, 'release all');
+  const taken = new Set();
+  for (const step of STEPS) {
+    if (step.repeat) {
+      for (let i = 0; i < SIM_REPEATS; ++i) { press(step.key); wait(REPEAT_GAP_MS); }
+    } else if (step.key) {
+      press(step.key);
+    }
+    let now = step.key && !step.repeat ? PRESS_MS : 0;
+    for (const {name, at = SHOT_MS} of shotsOf(step)) {
+      if (taken.has(name)) continue;
+      wait(step.repeat ? 0 : at - now);
+      now = Math.max(now, at);
+      lines.push(`shot out/${name}.png`);
+      taken.add(name);
+    }
+    if (now < SHOT_MS) wait(SHOT_MS - now);
+  }
+  return lines.join('\n') + '\n';
+}
+
+// Through the test drivers' helper, which links the data and kills a hang.
+const SIM_RUN = `
+import sys
+sys.path.insert(0, ${JSON.stringify(path.join(__dirname, '..', 'lib'))})
+import simrun
+ran = simrun.shots(sys.argv[1], sys.stdin.read(), sys.argv[2], sys.argv[3])
+sys.exit(f"status {ran.status}: {ran.last_line} {ran.err}" if ran.status else 0)`;
+
+function runSimulator(program, dataDir, simDir, calendar) {
+  const run = spawnSync('/usr/bin/python3', ['-c', SIM_RUN, program, simDir, dataDir],
+                        {input: simScript(calendar), encoding: 'utf8'});
+  if (run.status !== 0) throw new Error(`pelmora-sim: ${run.error || run.stderr}`);
+}
+
+// An 8-bit RGB or RGBA PNG (what pelmora-sim writes) as RGBA bytes.
+function readPng(file) {
+  const png = fs.readFileSync(file);
+  const idat = [];
+  let width, height, bpp;
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      if (body[8] !== 8 || ![2, 6].includes(body[9]) || body[12] !== 0)
+        throw new Error(`${file}: not an 8-bit RGB(A) PNG`);
+      bpp = body[9] === 6 ? 4 : 3;
+    } else if (kind === 'IDAT') {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat)), stride = width * bpp;
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  let above = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= bpp ? line[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      line[i] += [0, a, b, (a + b) >> 1, paeth][filter];
+    }
+    for (let x = 0; x < width; ++x) line.copy(rgba, (y * width + x) * 4, x * bpp, x * bpp + 3);
+    above = line;
+  }
+  return {width, height, rgba};
+}
+
+// --- the page's side --------------------------------------------------------------
+// Looks at the canvas every frame the page draws and notes the first frame
+// that equals each wanted picture, so that no screen is missed however
+// slowly the test asks. RGB only: the canvas is opaque.
+function installWatch() {
+  if (window.walkWatch) return;
+  const watch = window.walkWatch = {want: {}, seen: {}, fewest: {}, looks: 0};
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d');
+  function look() {
+    const names = Object.keys(watch.want).filter((name) => !(name in watch.seen));
+    if (names.length) {
+      ++watch.looks;
+      const now = new Uint32Array(
+        context.getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+      for (const name of names) {
+        const want = watch.want[name];
+        let differing = want.length === now.length ? 0 : Infinity;
+        for (let i = 0; i < want.length && differing < Infinity; ++i)
+          if ((now[i] ^ want[i]) & 0xffffff) ++differing;
+        if (differing === 0) watch.seen[name] = watch.looks;
+        else watch.fewest[name] = Math.min(differing, watch.fewest[name] ?? Infinity);
+      }
+    }
+    requestAnimationFrame(look);
+  }
+  requestAnimationFrame(look);
+}
+
+function want(names, pictures) {
+  Object.assign(window.walkWatch, {want: {}, seen: {}, fewest: {}});
+  for (const [name, base64] of names.map((n, i) => [n, pictures[i]])) {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    window.walkWatch.want[name] = new Uint32Array(bytes.buffer);
+  }
+}
+
+const seen = () => ({seen: window.walkWatch.seen, fewest: window.walkWatch.fewest});
+const canvasPng = () => document.getElementById('canvas').toDataURL('image/png');
+const sound = () => {
+  const a = window.Module && Module.pelmoraAudio;
+  return a ? {kind: a.kind, state: a.context.state, level: a.level, pulls: a.pulls,
+              rate: a.context.sampleRate} : null;
+};
+
+// Asks `probe` of the page until `done` says yes, doing `between` between
+// the questions; throws after limitMs.
+async function until(engine, probe, done, limitMs, what, between = () => sleep(100)) {
+  for (const t0 = Date.now(); ;) {
+    const answer = await engine.evaluate(probe);
+    if (done(answer)) return answer;
+    if (Date.now() - t0 > limitMs) {
+      throw Object.assign(new Error(`${what}: not within ${limitMs / 1000} s`), {answer});
+    }
+    await between();
+  }
+}
+
+async function walk(engine, url, pictures, report) {
+  const t0 = Date.now();
+  await engine.open(url);
+  await until(engine, () => !!(window.pelmora && window.pelmora.firstFrame !== null), Boolean,
+              FIRST_FRAME_MS, 'the first frame');
+  report.firstFrameMs = Date.now() - t0;
+  await engine.evaluate(installWatch);
+  report.steps = [];
+  for (const step of STEPS) {
+    const names = shotsOf(step).map((s) => s.name);
+    const what = `${step.key || 'opening'} to ${names.join(step.any ? ' or ' : ', ')}`;
+    await engine.evaluate(want, names, names.map((n) => pictures[n].toString('base64')));
+    if (step.sound) report.soundBefore = await engine.evaluate(sound);
+    const stepStart = Date.now();
+    const all = (s) => names[step.any ? 'some' : 'every']((n) => n in s.seen);
+    let presses = 0, state;
+    if (step.repeat) {
+      state = await until(engine, seen, all, REPEAT_LIMIT_MS, what, async () => {
+        await engine.press(KEYS[step.key]);
+        ++presses;
+        await sleep(REPEAT_GAP_MS);
+      });
+    } else {
+      if (step.key) await engine.press(KEYS[step.key]);
+      state = await until(engine, seen, all, STEP_LIMIT_MS, what);
+    }
+    const order = names.filter((n) => n in state.seen).map((n) => state.seen[n]);
+    if (!step.any && order.some((look, i) => i > 0 && look < order[i - 1]))
+      throw new Error(`${what}: out of order (${JSON.stringify(state.seen)})`);
+    report.steps.push({step: what, ms: Date.now() - stepStart, ...(presses && {presses})});
+    if (step.sound) {
+      // Held until a gesture, as every engine's default policy holds it:
+      // else the key would prove nothing.
+      if (!report.soundBefore || report.soundBefore.state === 'running')
+        throw new Error(`the sound before the first key: ${JSON.stringify(report.soundBefore)}`);
+      // Running, and pulling the menu's music through the page's mix.
+      report.sound = await until(engine, sound, (s) => s && s.state === 'running' && s.level > 0.01,
+                                 STEP_LIMIT_MS, 'the sound after the first key');
+    }
+  }
+  report.walkMs = Date.now() - t0;
+}
+
+async function main() {
+  const [simProgram, dataDir, outDir, pageUrl, calendar, ...engines] = process.argv.slice(2);
+  const simDir = path.join(outDir, 'sim');
+  runSimulator(simProgram, path.resolve(dataDir), simDir, calendar);
+  const pictures = {};
+  for (const step of STEPS) {
+    for (const {name} of shotsOf(step)) {
+      const {width, height, rgba} = readPng(path.join(simDir, 'out', `${name}.png`));
+      if (width !== 320 || height !== 240) throw new Error(`${name}: ${width}x${height}`);
+      pictures[name] = rgba;
+    }
+  }
+  let failed = false;
+  for (const spec of engines) {
+    const name = spec.split('=')[0], dir = path.join(outDir, name);
+    fs.mkdirSync(dir, {recursive: true});
+    const report = {engine: name};
+    const t0 = Date.now();
+    let engine = null;
+    try {
+      engine = await startEngine(spec, dir);
+      report.version = engine.version;
+      await walk(engine, `${pageUrl}?time=${calendar}`, pictures, report);
+    } catch (e) {
+      failed = true;
+      report.failure = String(e && e.message || e);
+      report.lastAnswer = e && e.answer;
+      if (engine) {
+        const png = await engine.evaluate(canvasPng).catch(() => null);
+        const bytes = png && Buffer.from(png.split(',')[1], 'base64');
+        if (bytes) fs.writeFileSync(path.join(dir, 'canvas.png'), bytes);
+      }
+    } finally {
+      if (engine) await engine.close().catch((e) => console.log(`${name}: closing: ${e.message}`));
+    }
+    report.seconds = Math.round((Date.now() - t0) / 1000);
+    fs.writeFileSync(path.join(dir, 'report.json'), JSON.stringify(report, null, 2));
+    const verdict = report.failure ? `FAILED: ${report.failure}` : 'the walk equals pelmora-sim';
+    console.log(`${name}: ${verdict}; ${report.version}; ${report.seconds} s`);
+    if (report.failure) console.log(JSON.stringify(report, null, 2));
+    else console.log(`${name}: sound ${JSON.stringify(report.soundBefore)} before the first key, ` +
+                     `${JSON.stringify(report.sound)} after`);
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(`engine-walk: ${e && e.stack || e}`);
+  process.exit(1);
+});
