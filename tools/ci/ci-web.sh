@@ -4,7 +4,9 @@
 # headless, through puppeteer-core (from npm, pointed at Debian's chromium; it
 # downloads no browser). The title, the menu, How to play and a game's start
 # must equal pelmora-sim's pictures at the same calendar second, pixel for
-# pixel; then a whole game is played with keys. Run from anywhere, after
+# pixel; then a whole game is played with keys. Last, one walk from the title
+# to game over and back is played with keys in Chromium, Firefox ESR and
+# WebKitGTK alike, every screen equal to the simulator's. Run from anywhere, after
 # tools/setup.sh (the x86 build in build/); as root or with sudo available.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -14,7 +16,7 @@ CACHE=${PELMORA_WEB_CACHE:-/var/cache/pelmora-web}
 CALENDAR=1700000000
 . tools/lib/common.sh
 laps_begin ci-web
-need_packages ci-web emscripten chromium python3-pil
+need_packages ci-web emscripten chromium python3-pil firefox-esr webkit2gtk-driver xvfb pulseaudio
 # The machine may bring its own node and npm; Debian's then stay out.
 command -v npm >/dev/null || need_packages ci-web npm
 lap "packages"
@@ -49,6 +51,7 @@ BROWSER=
 finish() {
     [ -z "$BROWSER" ] || kill "$BROWSER" 2>/dev/null || true
     [ -z "$SERVER" ] || kill "$SERVER" 2>/dev/null || true
+    for pid in ${XVFB_PID:-} ${PULSE_PID:-}; do kill "$pid" 2>/dev/null || true; done
     [ -z "$BROWSER" ] || wait "$BROWSER" 2>/dev/null || true
     [ -z "$SERVER" ] || wait "$SERVER" 2>/dev/null || true
     # The browser's helpers may still be leaving its profile for a moment.
@@ -139,5 +142,16 @@ cat "$WEB/report.json" 2>/dev/null && echo || true
 # --- what the browser showed against the simulator -----------------------------
 /usr/bin/python3 tools/web/compare-shots.py "$SIM/out" "$WEB" || failed=1
 lap "comparison"
+
+# --- one walk in the three engines players use ----------------------------------
+# Chromium (the one above), Firefox ESR and WebKitGTK's MiniBrowser, on a
+# display and a sound server of their own.
+start_xvfb "$WORK" 1280x1024x24
+start_pulse "$WORK/pulse"
+PULSE_SERVER=unix:$WORK/pulse/socket NODE_PATH=$MODULES/node_modules timeout 1800 \
+    node tools/web/engine-walk.js build/pelmora-sim data "$WORK/engines" \
+    "http://127.0.0.1:$PORT/index.html" "$CALENDAR" "chromium=$ws" firefox webkitgtk || failed=1
+[ -z "${PELMORA_WEB_SHOTS:-}" ] || cp -r "$WORK/engines" "$PELMORA_WEB_SHOTS/"
+lap "three engines"
 [ "$failed" = 0 ] || exit 1
 echo "ci-web: the page plays and shows what pelmora-sim shows"
