@@ -4,10 +4,11 @@
 # headless, through puppeteer-core (from npm, pointed at Debian's chromium; it
 # downloads no browser). The title, the menu, How to play and a game's start
 # must equal pelmora-sim's pictures at the same calendar second, pixel for
-# pixel; then a whole game is played with keys. Last, one walk from the title
-# to game over and back is played with keys in Chromium, Firefox ESR and
-# WebKitGTK alike, every screen equal to the simulator's. Run from anywhere, after
-# tools/setup.sh (the x86 build in build/); as root or with sudo available.
+# pixel; then a whole game is played with keys. Last, one walk from the
+# title to game over and back is played with keys in Chromium, Firefox ESR
+# and WebKitGTK alike, every screen equal to the simulator's. Run from
+# anywhere, after tools/setup.sh (the x86 build in build/); as root or with
+# sudo available.
 set -eu
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -51,7 +52,7 @@ BROWSER=
 finish() {
     [ -z "$BROWSER" ] || kill "$BROWSER" 2>/dev/null || true
     [ -z "$SERVER" ] || kill "$SERVER" 2>/dev/null || true
-    for pid in ${XVFB_PID:-} ${PULSE_PID:-}; do kill "$pid" 2>/dev/null || true; done
+    end_started "${XVFB_PID:-}" "${PULSE_PID:-}" || true
     [ -z "$BROWSER" ] || wait "$BROWSER" 2>/dev/null || true
     [ -z "$SERVER" ] || wait "$SERVER" 2>/dev/null || true
     # The browser's helpers may still be leaving its profile for a moment.

@@ -78,9 +78,10 @@ async function chromium(ws) {
 }
 
 async function firefox(workDir) {
+  const profile = `${workDir}/firefox-profile`;
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-    userDataDir: `${workDir}/firefox-profile`});
+    userDataDir: profile});
   const pid = browser.process().pid;
   started.add(pid);
   const page = await browser.newPage();
@@ -96,6 +97,7 @@ async function firefox(workDir) {
   return puppeteerEngine(await browser.version(), page, ask, async () => {
     await browser.close().catch(() => {});
     await endGently(pid);
+    fs.rmSync(profile, {recursive: true, force: true});
   });
 }
 
