@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     heldButtons = 0;
     lineNumber = 0;
     clock = 0;
+    simTouchReset();
     simSetScript(script, "fuzz");
     // The reader's own exits leave what they hold to the process's end.
     __lsan_disable();
@@ -64,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int pass = 0; pass < MOST_PASSES; ++pass) {
             simScriptPass();
             simCheckpoint("pass");
+            // As the game's logic frames take them.
+            TouchPoint point;
+            while (platformTakeTouch(&point)) {
+            }
             if (waiting) clock = waitUntil;
         }
     }

@@ -124,20 +124,21 @@ void Game::cursorCell(int* column, int* row) const {
     *row = (cursorY + riseOffset - WELL_Y) / CELL_SIZE;
 }
 
-void Game::swapAtCursor() {
+bool Game::swapAtCursor() {
     combo = 0;
     int column, row;
     cursorCell(&column, &row);
     // Between the last rise step and the push the cursor sits over the
     // waiting row, which is not part of the well yet.
-    if (row < 0 || row >= BOARD_ROWS || column < 0 || column + 1 >= BOARD_COLUMNS) return;
+    if (row < 0 || row >= BOARD_ROWS || column < 0 || column + 1 >= BOARD_COLUMNS) return false;
     Cell& left = board[column][row];
     Cell& right = board[column + 1][row];
-    if (left.explosionStage != 0 || right.explosionStage != 0 || countdownFreeze) return;
+    if (left.explosionStage != 0 || right.explosionStage != 0 || countdownFreeze) return false;
     int32_t colour = left.colour;
     left.colour = right.colour;
     right.colour = colour;
     if (!(left.colour == COLOUR_EMPTY && right.colour == COLOUR_EMPTY)) playEffect(swapSound);
     checkGroupAt(column, row);
     checkGroupAt(column + 1, row);
+    return true;
 }

@@ -154,7 +154,7 @@ public:
     void registerGroup(int count);
     void checkGroupAt(int x, int y);
     void cursorCell(int* column, int* row) const;
-    void swapAtCursor();
+    bool swapAtCursor();  // true when it exchanged the two cells
     void settleBoard();
     int gravityPass();
     void chainCheck();

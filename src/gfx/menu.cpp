@@ -38,8 +38,22 @@ void Game::drawMenu() {
 }
 
 void Game::activateEntry() {
-    const MenuEntry& entry = menu.entries[menu.selection];
-    if ((entry.kind == 0 || entry.kind == 1) && entry.action) entry.action();
+    if (menuLineChooses(menu.selection)) menu.entries[menu.selection].action();
+}
+
+bool menuLineChooses(int line) {
+    if (line < 0 || line >= game.menu.count) return false;
+    const MenuEntry& entry = game.menu.entries[line];
+    return (entry.kind == 0 || entry.kind == 1) && entry.action;
+}
+
+// Each line is as tall as its font, as drawMenu stacks them.
+int menuLineAt(int y) {
+    TTF_Font* font = game.menuSmallFont ? game.vera10 : game.pixel16;
+    int height = font ? TTF_FontHeight(font) : 0;
+    if (height <= 0 || y < game.menu.y) return -1;
+    int line = (y - game.menu.y) / height;
+    return line < game.menu.count ? line : -1;
 }
 
 void Game::showMainMenu() {

@@ -19,4 +19,9 @@ struct Menu {
     MenuEntry entries[MENU_MAX_ENTRIES];
 };
 
+// The line of the menu shown at screen row y (px), or -1.
+int menuLineAt(int y);
+// True when B on `line` would act: it exists and has an action.
+bool menuLineChooses(int line);
+
 #endif

@@ -33,3 +33,11 @@ void useKeyboardTexts() {
     textTable[1][TXT_PRESS_SELECT] = "Dr\xC3\xBC" "cke Esc zum Beenden";
     textTable[1][TXT_PRESS_START] = "Dr\xC3\xBC" "cke Enter um fortzufahren ";
 }
+
+void useTouchTexts() {
+    for (const char** language : textTable) {
+        language[TXT_PRESS_B] = language[TXT_TAP_SCREEN];
+        language[TXT_PRESS_SELECT] = language[TXT_TAP_BACK_TO_QUIT];
+        language[TXT_PRESS_START] = language[TXT_TAP_TO_RESUME];
+    }
+}

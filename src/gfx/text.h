@@ -25,4 +25,8 @@ void fillTextTable();
 // keys that stand for them (Enter, Esc).
 void useKeyboardTexts();
 
+// For a touch screen: the title's and the game over's prompt and the pause
+// screen's lines name taps and the page's Back control.
+void useTouchTexts();
+
 #endif

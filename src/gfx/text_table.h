@@ -39,6 +39,10 @@
          "4 Bl\xC3\xB6" "cke einer Farbe in beliebiger Anordnung nebeneinander")              \
     TEXT(28, HELP_3, "them explode.", "zu bringen, um sie explodieren zu lassen.")            \
     TEXT(29, PUZZLE_MODE, "Puzzle mode", "Puzzle mode")                                       \
-    TEXT(30, PUZZLE_COMPLETE, "Puzzle complete", "Puzzle complete")
+    TEXT(30, PUZZLE_COMPLETE, "Puzzle complete", "Puzzle complete")                           \
+    /* On a touch screen, in place of 10, 12 and 13 (useTouchTexts) */                        \
+    TEXT(31, TAP_SCREEN, "Tap the screen", "Tippe auf den Bildschirm")                        \
+    TEXT(32, TAP_BACK_TO_QUIT, "Tap Back to quit", "Tippe auf Zur\xC3\xBC" "ck zum Beenden")  \
+    TEXT(33, TAP_TO_RESUME, "Tap to resume", "Tippe, um fortzufahren")
 
 #endif

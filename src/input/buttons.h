@@ -68,6 +68,8 @@ public:
     void readButtons();
     bool isPressed(Button button);
     bool gatedPress(Button button);
+    // Until the next read, `button` counts as held: a touch standing for it.
+    void hold(Button button) { state[button] = 1; }
 
     int32_t fd;
     uint32_t rawWord;

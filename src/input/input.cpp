@@ -2,16 +2,22 @@
 // of the behaviour: gated buttons share one 200 ms gate, so the first one
 // tested wins.
 #include "core/game.h"
+#include "input/touch.h"
 #include "platform/platform.h"
 
 void Game::updateFrame() {
     int32_t current = mode;
+    // Without a touch screen this one question is all touch costs.
+    bool touched = platformHasTouch();
+    if (touched) touchBeforeInput();
     switch (current) {
     case MODE_TITLE: titleInput(); break;
     case MODE_MENU: menuInput(); break;
     case MODE_PLAY: playInput(); break;
     default: return;
     }
+    // A drag's swap is a B asked after the buttons': they win the gate.
+    if (touched) touchAfterInput();
     globalInput();
     if (mode == MODE_PLAY) completeExplosions();
 }

@@ -80,6 +80,20 @@ void platformBeginPass();
 // and the simulator return at once.
 void platformIdle(uint32_t msUntilDue);
 
+// A finger on the screen, in the game's 320x240 pixels (may lie outside it).
+enum TouchPhase : uint8_t { TOUCH_DOWN = 1, TOUCH_MOVE = 2, TOUCH_UP = 3 };
+struct TouchPoint {
+    int16_t x;
+    int16_t y;
+    uint8_t phase;
+};
+// True once the screen is known to take touches (the browser on a phone, or
+// after any touch): the game then takes touches at each logic frame and its
+// texts name taps rather than buttons. The console and the desktop: false.
+bool platformHasTouch();
+// Takes the oldest touch not yet taken; false when there is none.
+bool platformTakeTouch(TouchPoint* out);
+
 // Observation points for the simulator and the desktop's keys; no-ops on the
 // console.
 void platformNoteEffect(const char* name);

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "input/touch.h"
+
 void resetGame() {
     simSetTicks(0);
     simSetButtons(0);
@@ -14,6 +16,8 @@ void resetGame() {
     game.difficulty = 0;
     game.language = LANGUAGE_ENGLISH;
     fillTextTable();
+    touchReset();
+    simTouchReset();
     game.menu = Menu{};
     game.menuMark = 0;
     game.menuSmallFont = 0;

@@ -16,8 +16,8 @@
 // reset one instead of cleaning up after itself: the title screen, English,
 // EASY, the console's texts, no menu built, volume 96, not frozen, every
 // animation player stopped (sheet 0 hidden, sheet 1 shown), an empty well,
-// no button held, the clock and the button gate at 0, and the event list
-// emptied.
+// no button held, no touch screen or finger, the clock and the button gate
+// at 0, and the event list emptied.
 void resetGame();
 
 class GameTest : public ::testing::Test {

@@ -104,6 +104,15 @@ TEST_F(TextFit, EveryPlaceWithTheKeyboardsKeyNames) {
     expectEveryPlaceFits();
 }
 
+// The browser names its keys first; on a touch screen the taps replace them.
+TEST_F(TextFit, EveryPlaceWithTheTouchTexts) {
+    useKeyboardTexts();
+    useTouchTexts();
+    EXPECT_STREQ(textTable[0][TXT_PRESS_B], "Tap the screen");
+    EXPECT_STREQ(textTable[1][TXT_PRESS_SELECT], "Tippe auf Zur\xC3\xBC" "ck zum Beenden");
+    expectEveryPlaceFits();
+}
+
 // The menus are measured as their own screens build them, so a line added
 // to a screen is held to the same rule.
 TEST_F(TextFit, EveryMenuLine) {

@@ -176,6 +176,8 @@ void platformReadButtons(int, uint32_t* word) {
 bool platformQuitRequested() { return quitAsked != 0; }
 
 bool platformPauseRequested() { return input.takePauseRequest(); }
+bool platformHasTouch() { return false; }  // no touch screen, for now
+bool platformTakeTouch(TouchPoint*) { return false; }
 
 bool platformTracing() { return tracing; }
 

@@ -102,6 +102,8 @@ void platformStartLauncher() {
 }
 
 bool platformPauseRequested() { return false; }
+bool platformHasTouch() { return false; }  // no touch screen, for now
+bool platformTakeTouch(TouchPoint*) { return false; }
 bool platformTracing() { return true; }
 bool platformPlaySilently() { return false; }
 

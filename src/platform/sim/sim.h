@@ -20,6 +20,16 @@ std::vector<std::string> simTakeEvents();
 // What the last main-loop pass handed platformIdle.
 uint32_t simIdleWait();
 
+// The script's finger (sim_touch.cpp), in the screen's pixels. Each answers
+// false when the touches the game has not taken fill the queue. A drag puts
+// the finger down at `now`, moves it straight at each pass (simDragPass) and
+// lifts it `ms` later; with ms 0 all at once. Any touch makes the screen one
+// that takes touches (platformHasTouch).
+bool simTouch(uint8_t phase, int x, int y);
+bool simStartDrag(int x1, int y1, int x2, int y2, uint32_t ms, uint32_t now);
+bool simDragPass(uint32_t now);
+void simTouchReset();  // no touch screen, no finger
+
 // Runs script lines from `script` at the start of main-loop passes
 // (sim_script.cpp).
 void simSetScript(std::FILE* script, const char* name);

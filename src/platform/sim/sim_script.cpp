@@ -27,6 +27,7 @@ uint32_t heldButtons = 0;
 // The script reader keeps to C stdio and fixed buffers.
 const int LINE_BYTES = 512;  // with the newline and the terminating zero
 const int MAX_WORDS = LINE_BYTES / 2;  // each word needs a character and a space
+const uint32_t DRAG_MS = 300;  // a drag's length when its line names none
 
 [[noreturn]] void scriptError(const char* line, const char* why) {
     std::fflush(stdout);
@@ -137,17 +138,41 @@ void readBoard() {
     if (!bad.empty()) scriptError(bad.c_str(), why.c_str());
 }
 
-// The command's first argument, a decimal number up to `most`. Anything that
+// The command's argument `at`, a decimal number up to `most`. Anything that
 // does not fit is an error rather than a wrapped or clipped value.
-unsigned long long number(const Words& words, const char* line, unsigned long long most) {
-    if (words.count < 2) scriptError(line, "number missing");
-    const char* text = words.word[1];
+unsigned long long number(const Words& words, const char* line, unsigned long long most,
+                          int at = 1) {
+    if (words.count <= at) scriptError(line, "number missing");
+    const char* text = words.word[at];
     char* end = nullptr;
     errno = 0;
     unsigned long long value = std::strtoull(text, &end, 10);
     if (end == text || *end != '\0' || text[0] == '-') scriptError(line, "bad number");
     if (errno == ERANGE || value > most) scriptError(line, "number out of range");
     return value;
+}
+
+// tap X Y, drag X1 Y1 X2 Y2 [MS]: points on the screen. A drag waits while
+// the finger moves.
+void touchLine(const Words& words, const char* line, bool tap) {
+    int points = tap ? 1 : 2;
+    if (words.count != 1 + 2 * points && (tap || words.count != 2 + 2 * points))
+        scriptError(line, tap ? "tap needs X Y" : "drag needs X1 Y1 X2 Y2 [MS]");
+    int at[4];
+    for (int i = 0; i < 2 * points; ++i)
+        at[i] = static_cast<int>(number(words, line, i % 2 ? SCREEN_HEIGHT - 1 : SCREEN_WIDTH - 1,
+                                        1 + i));
+    bool queued = false;
+    if (tap) {
+        queued = simTouch(TOUCH_DOWN, at[0], at[1]) && simTouch(TOUCH_UP, at[0], at[1]);
+    } else {
+        uint32_t ms = words.count > 5 ? static_cast<uint32_t>(number(words, line, UINT32_MAX, 5))
+                                      : DRAG_MS;
+        queued = simStartDrag(at[0], at[1], at[2], at[3], ms, platformTicks());
+        waiting = ms > 0;
+        waitUntil = platformTicks() + ms;
+    }
+    if (!queued) scriptError(line, "too many touches at once");
 }
 
 // Runs script lines until one of them waits. Ends the sim at the script's end.
@@ -165,6 +190,9 @@ void runScript() {
             waiting = true;
             waitUntil = platformTicks() + static_cast<uint32_t>(ms);
             return;
+        } else if (is("tap") || is("drag")) {
+            touchLine(words, line, is("tap"));
+            if (waiting) return;
         } else if (is("hold") || is("release")) {
             setButtons(words, is("hold"), line);
         } else if (is("time")) {
@@ -198,6 +226,8 @@ void simSetScript(std::FILE* script, const char* name) {
 bool simScriptLoaded() { return scriptFile != nullptr; }
 
 void simScriptPass() {
+    // Its queue is taken at every logic frame: a drag, a point a pass, never fills it.
+    simDragPass(platformTicks());
     if (waiting && platformTicks() != waitUntil) return;
     waiting = false;
     runScript();
