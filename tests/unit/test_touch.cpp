@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "input/touch.h"
 #include "platform/touch_queue.h"
@@ -326,6 +327,36 @@ TEST_F(Touch, TheRowFollowsTheStackThroughAPush) {
     simTouch(TOUCH_MOVE, cellX(1), cellY(11));
     frames(1);
     EXPECT_EQ(wellText(), expectedWell({"123450", "102345", "012345"}));
+}
+
+// Fingers anywhere, on and off the screen, down, moved and up at random
+// through rising, exploding and finished games: the well's rules hold and
+// the cursor stays where the buttons could bring it.
+TEST_F(Touch, RandomFingersKeepTheInvariants) {
+    std::mt19937 random(31);
+    play({"012345"});
+    game.difficulty = 3;
+    game.newBoard();
+    Game::countdownEnd();
+    auto coordinate = [&random](int size) {
+        return static_cast<int>(random() % (size + 80)) - 40;  // 40 px past each edge
+    };
+    for (int frame = 0; frame < 30000; ++frame) {
+        for (int touches = random() % 3; touches > 0; --touches)
+            simTouch(static_cast<uint8_t>(TOUCH_DOWN + random() % 3), coordinate(SCREEN_WIDTH),
+                     coordinate(SCREEN_HEIGHT));
+        frames(1);
+        ASSERT_EQ(game.mode, MODE_PLAY) << "frame " << frame;
+        for (auto& column : game.board)
+            for (Cell& cell : column) game.advanceExplosion(cell);
+        ASSERT_EQ(simCheckInvariants(), "") << "frame " << frame;
+        if (random() % 4 == 0) game.riseTick();
+        ASSERT_EQ(simCheckInvariants(), "") << "frame " << frame << ", rise";
+        if (game.gameOver) {  // a new game before a tap could leave this one
+            game.newBoard();
+            Game::countdownEnd();
+        }
+    }
 }
 
 }  // namespace
