@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 void Game::setMode(int32_t newMode) {
+    platformNoteMode(newMode);
     switch (newMode) {
     case MODE_MENU:
         switchMusic("data/music/menu.ogg", "menu music");

@@ -6,6 +6,8 @@ const char* textTable[2][TEXT_SLOTS];
 
 namespace {
 
+bool keyboardTexts = false;
+
 #define PELMORA_SLOT_OF(slot, name, english, german) slot,
 constexpr int SLOTS[] = {PELMORA_TEXTS(PELMORA_SLOT_OF)};
 #undef PELMORA_SLOT_OF
@@ -21,6 +23,7 @@ const char* const GERMAN[TEXT_SLOTS] = {PELMORA_TEXTS(PELMORA_GERMAN)};
 }  // namespace
 
 void fillTextTable() {
+    keyboardTexts = false;
     for (int slot = 0; slot < TEXT_SLOTS; ++slot) {
         textTable[0][slot] = ENGLISH[slot];
         textTable[1][slot] = GERMAN[slot];
@@ -28,6 +31,7 @@ void fillTextTable() {
 }
 
 void useKeyboardTexts() {
+    keyboardTexts = true;
     textTable[0][TXT_PRESS_SELECT] = "Press Esc to quit";
     textTable[0][TXT_PRESS_START] = "Press Enter to resume";
     textTable[1][TXT_PRESS_SELECT] = "Dr\xC3\xBC" "cke Esc zum Beenden";
@@ -41,3 +45,5 @@ void useTouchTexts() {
         language[TXT_PRESS_START] = language[TXT_TAP_TO_RESUME];
     }
 }
+
+bool keyboardTextsUsed() { return keyboardTexts; }

@@ -24,6 +24,8 @@ void fillTextTable();
 // For a keyboard, which has no START or SELECT: the pause screen names the
 // keys that stand for them (Enter, Esc).
 void useKeyboardTexts();
+// Whether the keys' texts are in the table now.
+bool keyboardTextsUsed();
 
 // For a touch screen: the title's and the game over's prompt and the pause
 // screen's lines name taps and the page's Back control.

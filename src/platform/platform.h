@@ -103,5 +103,8 @@ void platformNoteRiseTick();
 // The gate accepted a press of `button` (a Button) at `at` ms. The desktop
 // shows a key's press until then.
 void platformNoteAcceptedPress(int button, uint32_t at);
+// The game is about to enter screen mode `mode` (a GameMode): called first
+// thing in setMode, before anything of the new mode is dealt or drawn.
+void platformNoteMode(int mode);
 
 #endif

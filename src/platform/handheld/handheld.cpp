@@ -125,3 +125,4 @@ const char* platformRegisterDevice() { return "/dev/mem"; }
 
 void platformNoteLogicFrame() {}
 void platformNoteRiseTick() {}
+void platformNoteMode(int) {}

@@ -203,6 +203,7 @@ void platformNoteLogicFrame() {
 // The desktop's rule: a key acts once, however long it is held.
 void platformNoteAcceptedPress(int button, uint32_t at) { input.pressAccepted(button, at); }
 void platformNoteRiseTick() {}
+void platformNoteMode(int) {}
 
 // The page pulls the mixer's chunks itself, a few at a time, so the
 // console's small buffer keeps the delay short.

@@ -1,0 +1,53 @@
+// The kept games: each game recorded as it is played, or a recorded one
+// played again. A platform that keeps or replays games hands every answer
+// of the seam through these before the game sees it, and passes the game's
+// observation points on; with nothing recorded or replayed they answer the
+// live value unchanged. The game itself never knows.
+#ifndef PELMORA_KEEP_H
+#define PELMORA_KEEP_H
+
+#include <cstdint>
+#include <string>
+
+#include "keep/keep_streams.h"
+#include "keep/replay.h"
+
+struct LoopStamps;
+
+extern const char KEEP_GAME_VERSION[];
+
+uint32_t keepTicks(uint32_t live);
+long keepCalendar(long live);
+void keepButtons(uint32_t* word);  // the word as the platform left it
+bool keepQuit(bool live);
+bool keepPause(bool live);
+bool keepTouch(bool got, KeepTouch* point);
+
+void keepBeginPass();
+void keepNoteMode(int mode);  // at the top of setMode
+void keepNoteLogicFrame();
+void keepNoteRiseTick();
+
+// From now on every game is recorded; each that ends is handed to
+// `finished` with its whole header. `tooLong` hears of a game dropped for
+// passing the replay's limits.
+void keepRecordGames(void (*finished)(const Replay& replay), void (*tooLong)());
+
+// How a replay ended: `reached` when the game ended where and as the replay
+// says, else `why` not.
+struct ReplayOutcome {
+    bool reached = false;
+    std::string why;
+    uint32_t score = 0;  // the game's at the end
+};
+
+// Sets a game standing on its title to the replay's start, and the loop's
+// stamps to its, and answers from the replay from the next pass on. When the
+// game has ended, or stopped fitting the replay, `ended` hears how, and the
+// live answers return. Answers a one-line reason when the replay is refused
+// (made by another version of the game), else "".
+std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
+                            void (*ended)(const ReplayOutcome& outcome));
+bool keepReplaying();
+
+#endif
