@@ -8,6 +8,8 @@
 
 #include <SDL/SDL.h>
 
+#include "core/main.h"
+#include "keep/keep.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_script.h"
 
@@ -23,6 +25,7 @@ std::vector<std::string> events;
 bool recordEvents = false;
 bool passStarted = false;
 uint32_t idleWait = 0;
+bool quiet = false;
 
 }  // namespace
 
@@ -33,6 +36,7 @@ void simSetCalendar(long seconds) {
 }
 void simSetButtons(uint32_t word) { buttonWord = word; }
 uint32_t simIdleWait() { return idleWait; }
+void simSetQuiet() { quiet = true; }
 
 std::vector<std::string> simTakeEvents() {
     recordEvents = true;
@@ -46,21 +50,29 @@ void platformStartup() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-uint32_t platformTicks() { return ticks; }
+// Every answer passes through keep.h, which changes it only while a replay
+// plays (pelmora-sim --replay); the simulated clock then follows the replay's.
+uint32_t platformTicks() {
+    ticks = keepTicks(ticks);
+    return ticks;
+}
 
 long platformCalendarSeconds() {
     // Wraps rather than overflows after a `time` near the largest value.
-    return static_cast<long>(static_cast<unsigned long>(calendarBase) +
-                             (ticks - calendarBaseTick) / 1000u);
+    return keepCalendar(static_cast<long>(static_cast<unsigned long>(calendarBase) +
+                                          (ticks - calendarBaseTick) / 1000u));
 }
 
 int platformOpenButtons() { return 0; }
 
-void platformReadButtons(int, uint32_t* word) { *word = buttonWord; }
+void platformReadButtons(int, uint32_t* word) {
+    *word = buttonWord;
+    keepButtons(word);
+}
 
-bool platformQuitRequested() { return false; }
-bool platformPauseRequested() { return false; }
-bool platformTracing() { return true; }
+bool platformQuitRequested() { return keepQuit(false); }
+bool platformPauseRequested() { return keepPause(false); }
+bool platformTracing() { return !quiet; }
 bool platformPlaySilently() { return false; }
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
@@ -74,6 +86,7 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
 
 void platformBeginPass() {
+    keepBeginPass();
     if (!simScriptLoaded()) return;  // the unit tests set the clock themselves
     if (passStarted) ++ticks;
     passStarted = true;
@@ -84,12 +97,12 @@ void platformBeginPass() {
 void platformIdle(uint32_t msUntilDue) { idleWait = msUntilDue; }
 
 void platformNoteEffect(const char* name) {
-    if (!recordEvents) std::printf("@sound %s\n", name);
+    if (!recordEvents && !quiet) std::printf("@sound %s\n", name);
     if (recordEvents) events.push_back(std::string("sound ") + name);
 }
 
 void platformNoteMusic(const char* path) {
-    if (!recordEvents) std::printf("@music %s\n", path);
+    if (!recordEvents && !quiet) std::printf("@music %s\n", path);
     if (recordEvents) events.push_back(std::string("music ") + path);
 }
 
@@ -97,12 +110,16 @@ void platformNoteAcceptedPress(int, uint32_t) {}
 int platformAudioBuffer(int consoleFrames) { return consoleFrames; }
 const char* platformRegisterDevice() { return "/dev/mem"; }
 
+void platformNoteMode(int mode) { keepNoteMode(mode); }
+
 void platformNoteLogicFrame() {
+    keepNoteLogicFrame();
     if (recordEvents) events.push_back("frame " + std::to_string(ticks));
     simCheckpoint("logic frame");
 }
 
 void platformNoteRiseTick() {
+    keepNoteRiseTick();
     if (recordEvents) events.push_back("rise " + std::to_string(ticks));
     simCheckpoint("rise tick");
 }

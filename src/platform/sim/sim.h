@@ -12,6 +12,11 @@ struct Cell;
 void simSetTicks(uint32_t ticks);
 void simSetCalendar(long seconds);  // from the current tick on
 void simSetButtons(uint32_t word);
+// No gate lines, register lines, @sound or @music lines from now on.
+void simSetQuiet();
+
+// The state as the script's `dump` prints it (sim_script.cpp).
+void simDumpState();
 
 // Every effect, music start, logic frame and rise tick since the last call, oldest first. The first
 // call switches the printed @sound/@music lines off in favour of this list.

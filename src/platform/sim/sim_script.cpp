@@ -76,7 +76,9 @@ const char* modeName(int32_t mode) {
     }
 }
 
-void dumpState() {
+}  // namespace
+
+void simDumpState() {
     std::printf(
         "@state mode=%s score=%u speed=%d clearedGroups=%d combo=%d riseOffset=%d cursorX=%d "
         "cursorY=%d frozen=%d gameOver=%d countdownFreeze=%d riseBlocked=%d volume=%d "
@@ -102,6 +104,8 @@ void dumpState() {
     next[BOARD_COLUMNS] = '\0';
     std::printf("@next %s\n", next);
 }
+
+namespace {
 
 void setButtons(const Words& words, bool hold, const char* line) {
     bool any = false;
@@ -203,7 +207,7 @@ void runScript() {
             if (words.count < 2) scriptError(line, "shot needs a path");
             if (!simWritePng(words.word[1], game.screen)) scriptError(line, "cannot write");
         } else if (is("dump")) {
-            dumpState();
+            simDumpState();
         } else if (is("board")) {
             readBoard();
         } else if (is("check")) {
