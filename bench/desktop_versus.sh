@@ -21,7 +21,7 @@ trap 'end_started "$pid" "$pulse" "$xvfb"; rm -rf "$work"' EXIT
 start_xvfb "$work" 1024x768x24 || exit 1
 xvfb=$XVFB_PID
 mkdir -p "$work/home"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/home/config"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
 hz=$(getconf CLK_TCK)
 
 ticks() {  # utime + stime of the whole game, all threads

@@ -13,7 +13,7 @@ err=$(mktemp)
 home=$(mktemp -d)
 trap 'rm -f "$log" "$out" "$err"; rm -rf "$home"' EXIT
 # Settings and sound server lookups stay in a folder of the test's own.
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home"
 
 fail() { echo "$1"; cat "$out" "$err"; exit 1; }
 
@@ -53,7 +53,7 @@ env -u DISPLAY "$game" --bogus > "$out" 2> "$err"
 status=$?
 [ "$status" -eq 2 ] || fail "a wrong argument gave status $status"
 [ -s "$out" ] && fail "a wrong argument printed on standard output"
-[ "$(cat "$err")" = "usage: pelmora [--trace | --help | --version]" ] || fail "not the usage line"
+[ "$(cat "$err")" = "usage: pelmora [--trace] [--replay FILE] | --help | --version" ] || fail "not the usage line"
 env -u DISPLAY "$game" --version > "$out" 2> "$err" || fail "--version failed"
 grep -qx 'pelmora [0-9][0-9.]*' "$out" || fail "no version"
 env -u DISPLAY "$game" --help > "$out" 2> "$err" || fail "--help failed"

@@ -25,7 +25,7 @@ xvfb=$XVFB_PID
 # The daemon and the game share a private home, runtime folder and socket;
 # nothing reaches the user's own sound server or settings.
 mkdir -p "$dir/home" "$dir/runtime"
-export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/config"
+export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/config" XDG_DATA_HOME="$dir/home/data"
 
 tap() {
     xdotool keydown "$1"; sleep 0.06; xdotool keyup "$1"; sleep "$2"

@@ -18,7 +18,7 @@ trap 'end_started "$pid" "$xvfb"; rm -rf "$dir"' EXIT
 
 start_xvfb "$dir" 1280x960x24 || exit 1
 xvfb=$XVFB_PID
-export XDG_CONFIG_HOME="$dir/config"  # settings of the test's own
+export XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"  # settings and records of its own
 settings="$dir/config/pelmora/settings"
 
 # Starts the game; waits for its window and gives it the keyboard.

@@ -17,6 +17,9 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
+#include "keep/keep.h"
+#include "platform/desktop/desktop_keep.h"
+#include "platform/desktop/desktop_replay.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
@@ -138,6 +141,7 @@ int desktopFilterEvent(const SDL_Event* event) {
         return 0;
     }
     if (event->type == SDL_SYSWMEVENT) return 0;
+    if (keepReplaying() && desktopReplayKey(*event)) return 0;
     input.take(*event, now());
     return 1;
 }
@@ -153,6 +157,8 @@ void desktopApplySettings() {
 
 void desktopUseClock(uint32_t (*clock)()) { testClock = clock; }
 
+bool desktopQuitAsked() { return quitAsked != 0; }
+
 void platformStartup() {
     silenceAlsa();
     readSettings();
@@ -160,9 +166,15 @@ void platformStartup() {
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
 }
 
-uint32_t platformTicks() { return now(); }
+// Every answer goes through keep.h, which records each game, or answers
+// from the replay being played.
+uint32_t platformTicks() {
+    uint32_t ticks = keepTicks(now());
+    if (keepReplaying()) desktopPaceReplay(ticks);
+    return ticks;
+}
 
-long platformCalendarSeconds() { return static_cast<long>(std::time(nullptr)); }
+long platformCalendarSeconds() { return keepCalendar(static_cast<long>(std::time(nullptr))); }
 
 int platformOpenButtons() { return BUTTON_HANDLE; }
 
@@ -171,11 +183,17 @@ void platformReadButtons(int, uint32_t* word) {
     SDL_PumpEvents();
     for (int key; (key = input.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
     *word = input.word(now());
+    desktopFilterWord(word);
+    keepButtons(word);
 }
 
-bool platformQuitRequested() { return quitAsked != 0; }
+bool platformQuitRequested() {
+    // A closed window ends a replay at once, whatever the replay holds.
+    if (quitAsked && keepReplaying()) Game::quitGame();
+    return keepQuit(quitAsked != 0);
+}
 
-bool platformPauseRequested() { return input.takePauseRequest(); }
+bool platformPauseRequested() { return keepPause(input.takePauseRequest()); }
 bool platformHasTouch() { return false; }  // no touch screen, for now
 bool platformTakeTouch(TouchPoint*) { return false; }
 
@@ -208,12 +226,13 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     return canvas;
 }
 
-void platformPresent(SDL_Surface* screen) { desktopShow(screen); }
+void platformPresent(SDL_Surface* screen) { desktopShow(desktopDecorate(screen)); }
 
-void platformBeginPass() {}
+void platformBeginPass() { keepBeginPass(); }
 
 void platformIdle(uint32_t msUntilDue) {
-    if (testClock) return;
+    // A replay is paced by its ticks instead.
+    if (testClock || keepReplaying()) return;
     // Sleeps until a millisecond before the next step is due, then naps
     // briefly, so that the step starts well within a millisecond of its time.
     if (msUntilDue >= 2) {
@@ -226,9 +245,11 @@ void platformIdle(uint32_t msUntilDue) {
 
 void platformNoteEffect(const char*) {}
 void platformNoteMusic(const char*) {}
+void platformNoteMode(int mode) { keepNoteMode(mode); }
 void platformNoteLogicFrame() {
+    keepNoteLogicFrame();
     input.logicFrameDone();
     keepSettings();
 }
 void platformNoteAcceptedPress(int button, uint32_t at) { input.pressAccepted(button, at); }
-void platformNoteRiseTick() {}
+void platformNoteRiseTick() { keepNoteRiseTick(); }

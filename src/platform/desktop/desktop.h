@@ -23,6 +23,9 @@ int desktopWindowScale();
 int desktopPictureScale();
 bool desktopFullScreen();
 
+// The window was closed, or the game asked to end by a signal.
+bool desktopQuitAsked();
+
 // For the tests: platformTicks answers this clock and platformIdle never sleeps.
 void desktopUseClock(uint32_t (*clock)());
 

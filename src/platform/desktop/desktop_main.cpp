@@ -6,7 +6,9 @@
 #include "core/main.h"
 #include "gfx/text.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_keep.h"
 #include "platform/desktop/desktop_options.h"
+#include "platform/desktop/desktop_replay.h"
 
 namespace {
 
@@ -28,12 +30,17 @@ __attribute__((constructor(101))) void readCommandLine(int argc, char** argv, ch
         break;
     }
     desktopSetTrace(options.trace);
+    // Refused before any window opens.
+    if (options.replay && !desktopLoadReplay(options.replay)) std::exit(2);
 }
 
 }  // namespace
 
 int main() {
-    desktopApplySettings();
     useKeyboardTexts();
+    // A replay brings its own language, difficulty and volume, and keeps nothing.
+    if (desktopReplayLoaded()) return desktopPlayReplay();
+    desktopApplySettings();
+    desktopKeepGames();
     return gameMain();
 }

@@ -9,21 +9,25 @@
 #define PELMORA_VERSION "unknown"
 #endif
 
-const char DESKTOP_USAGE_LINE[] = "usage: pelmora [--trace | --help | --version]\n";
+const char DESKTOP_USAGE_LINE[] = "usage: pelmora [--trace] [--replay FILE] | --help | --version\n";
 
 const char DESKTOP_VERSION_LINE[] = "pelmora " PELMORA_VERSION "\n";
 
 namespace {
 
 const char HELP_OPTIONS[] =
-    "usage: pelmora [--trace | --help | --version]\n"
+    "usage: pelmora [--trace] [--replay FILE] | --help | --version\n"
     "Pelmora, a block-swapping puzzle game. It reads data/ in the folder it starts\n"
     "in; the installed pelmora command starts it in the game's own folder.\n"
     "\n"
-    "  --trace    also print the console's full trace: per-test gate lines and\n"
-    "             register-block lines\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
+    "  --trace        also print the console's full trace: per-test gate lines and\n"
+    "                 register-block lines\n"
+    "  --replay FILE  play a kept game again at its own pace, with sound: Space\n"
+    "                 pauses, Right switches to four times as fast and back,\n"
+    "                 Escape leaves; the keys do not play. The status is 0 when\n"
+    "                 the game ends as kept, 1 when it does not\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n"
     "\n"
     "Keys (console button: keyboard; pad, SDL joystick 0):\n";
 
@@ -35,7 +39,9 @@ const char HELP_AFTER_KEYS[] =
     "Closing the window ends the game like the main menu's Quit (status 0); losing\n"
     "focus pauses a running game. Without an audio device the game plays silently.\n"
     "Language, difficulty, volume, scale and full screen are kept in\n"
-    "$XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings).\n";
+    "$XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings). The ten best\n"
+    "games of each difficulty are kept with their replays in $XDG_DATA_HOME/pelmora\n"
+    "(~/.local/share/pelmora); A on the title shows them.\n";
 
 const std::size_t HELP_WIDTH = 79;
 const char HELP_GOES_ON[] = "      ";
@@ -75,6 +81,8 @@ DesktopOptions parseDesktopArguments(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--trace") == 0) {
             options.trace = true;
+        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc && !options.replay) {
+            options.replay = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             help = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {

@@ -1,4 +1,5 @@
-// The desktop program's command line: `pelmora [--trace | --help | --version]`.
+// The desktop program's command line:
+// `pelmora [--trace] [--replay FILE] | --help | --version`.
 #ifndef PELMORA_DESKTOP_OPTIONS_H
 #define PELMORA_DESKTOP_OPTIONS_H
 
@@ -9,6 +10,7 @@ enum DesktopAction { DESKTOP_RUN, DESKTOP_HELP, DESKTOP_VERSION, DESKTOP_USAGE }
 struct DesktopOptions {
     DesktopAction action = DESKTOP_RUN;
     bool trace = false;  // the console's full trace on standard output
+    const char* replay = nullptr;  // a kept game to play again, instead of playing
 };
 
 DesktopOptions parseDesktopArguments(int argc, const char* const* argv);

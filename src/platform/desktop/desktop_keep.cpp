@@ -1,0 +1,104 @@
+#include "platform/desktop/desktop_keep.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/game.h"
+#include "keep/keep.h"
+#include "keep/keep_show.h"
+#include "keep/keep_store.h"
+
+namespace {
+
+bool keeping = false;
+bool tableShown = false;
+bool swallowing = false;   // the table's keys, until every button is let go
+uint32_t lastWord = 0;
+int tableDifficulty = 0;
+SDL_Surface* decorated = nullptr;
+
+// For the tests: each game's last frame, as the game drew it, as a PPM
+// picture where PELMORA_LAST_GAME_FRAME says.
+void writeLastFrame(const char* path) {
+    SDL_Surface* frame = game.screen;
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return;
+    std::fprintf(file, "P6\n%d %d\n255\n", frame->w, frame->h);
+    for (int y = 0; y < frame->h; ++y)
+        for (int x = 0; x < frame->w; ++x) {
+            const Uint8* at = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch +
+                              x * frame->format->BytesPerPixel;
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, at, frame->format->BytesPerPixel);
+            Uint8 rgb[3];
+            SDL_GetRGB(pixel, frame->format, &rgb[0], &rgb[1], &rgb[2]);
+            std::fwrite(rgb, 1, 3, file);
+        }
+    std::fclose(file);
+}
+
+void finished(const Replay& replay) {
+    if (const char* path = std::getenv("PELMORA_LAST_GAME_FRAME")) writeLastFrame(path);
+    keepStoreGame(replay);
+}
+
+void tooLong() {
+    std::printf("This game is too long to keep: it is not recorded\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string desktopDataPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    // XDG ignores a relative XDG_DATA_HOME, and so do we.
+    if (data && data[0] == '/') return std::string(data) + "/pelmora";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/pelmora";
+    return "";
+}
+
+void desktopKeepGames() {
+    keepOpenStore(desktopDataPath());
+    keepRecordGames(finished, tooLong);
+    keeping = true;
+}
+
+void desktopFilterWord(uint32_t* word) {
+    uint32_t pressed = *word & ~lastWord;
+    lastWord = *word;
+    if (!keeping) return;
+    if (tableShown) {
+        if (pressed & ((1u << BIT_LEFT) | (1u << BIT_RIGHT))) {
+            int step = (pressed & (1u << BIT_LEFT)) ? RECORD_DIFFICULTIES - 1 : 1;
+            tableDifficulty = (tableDifficulty + step) % RECORD_DIFFICULTIES;
+        } else if (pressed) {
+            tableShown = false;
+        }
+    } else if (game.mode == MODE_TITLE && (pressed & (1u << BIT_A))) {
+        tableShown = true;
+        swallowing = true;
+        tableDifficulty = game.difficulty;
+    }
+    if (swallowing && !tableShown && *word == 0) swallowing = false;
+    if (swallowing) *word = 0;
+}
+
+SDL_Surface* desktopDecorate(SDL_Surface* frame) {
+    if (!keeping) return frame;
+    bool gameOver = game.mode == MODE_PLAY && game.gameOver;
+    bool title = game.mode == MODE_TITLE;
+    if (!gameOver && !title) return frame;
+    if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
+    if (!decorated || SDL_BlitSurface(frame, nullptr, decorated, nullptr) != 0) return frame;
+    if (gameOver) {
+        uint32_t best = keepBestScore(game.difficulty);
+        keepShowBest(decorated, best, game.score > best);
+    } else if (tableShown) {
+        keepShowRecords(decorated, keepRecords(), tableDifficulty);
+    } else {
+        keepShowRecordsHint(decorated);
+    }
+    return decorated;
+}

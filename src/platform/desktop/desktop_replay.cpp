@@ -1,0 +1,91 @@
+#include "platform/desktop/desktop_replay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/game.h"
+#include "core/main.h"
+#include "keep/keep.h"
+#include "platform/desktop/desktop.h"
+
+namespace {
+
+const uint32_t FAST = 4;
+const uint32_t PAUSED_NAP_MS = 10;
+
+Replay* loaded = nullptr;
+std::string loadedPath;
+bool paused = false;
+uint32_t speed = 1;
+// The replay's time runs from replayBase at windowBase, `speed` times as fast.
+uint32_t windowBase = 0, replayBase = 0, lastTick = 0;
+
+void anchor() {
+    windowBase = SDL_GetTicks();
+    replayBase = lastTick;
+}
+
+void ended(const ReplayOutcome& outcome) {
+    if (outcome.reached)
+        std::printf("Replay %s ended at score %u\n", loadedPath.c_str(), outcome.score);
+    else
+        std::printf("Replay %s stopped fitting the game: %s\n", loadedPath.c_str(),
+                    outcome.why.c_str());
+    std::fflush(stdout);
+    std::exit(outcome.reached ? 0 : 1);
+}
+
+}  // namespace
+
+bool desktopLoadReplay(const char* path) {
+    static Replay replay;
+    ReplayRead read = readReplayFile(path, &replay);
+    if (read != REPLAY_READ) {
+        std::fprintf(stderr, "pelmora: %s %s\n", path, replayReadText(read));
+        return false;
+    }
+    loaded = &replay;
+    loadedPath = path;
+    return true;
+}
+
+bool desktopReplayLoaded() { return loaded != nullptr; }
+
+int desktopPlayReplay() {
+    if (!gameStart()) return 0;
+    LoopStamps stamps;
+    std::string refused = keepStartReplay(*loaded, &stamps, ended);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "pelmora: %s %s\n", loadedPath.c_str(), refused.c_str());
+        return 2;
+    }
+    lastTick = loaded->header.start.tickBase;
+    anchor();
+    for (;;) mainLoopPass(stamps);
+}
+
+void desktopPaceReplay(uint32_t tick) {
+    lastTick = tick;
+    for (;;) {
+        if (desktopQuitAsked()) Game::quitGame();
+        uint32_t due = windowBase + (tick - replayBase) / speed;
+        int32_t wait = static_cast<int32_t>(due - SDL_GetTicks());
+        if (!paused && wait <= 0) return;
+        SDL_Delay(paused ? PAUSED_NAP_MS : static_cast<uint32_t>(wait));
+        // The window's keys, the replay's own among them, as they come.
+        SDL_PumpEvents();
+    }
+}
+
+bool desktopReplayKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    SDLKey key = event.key.keysym.sym;
+    if (key != SDLK_SPACE && key != SDLK_RIGHT && key != SDLK_ESCAPE) return false;
+    if (event.type == SDL_KEYUP) return true;
+    if (key == SDLK_ESCAPE) Game::quitGame();
+    if (key == SDLK_SPACE) paused = !paused;
+    if (key == SDLK_RIGHT) speed = speed == 1 ? FAST : 1;
+    anchor();
+    return true;
+}
