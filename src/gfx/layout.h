@@ -73,4 +73,20 @@ constexpr int COUNTDOWN_FRAMES = 3;  // 3, 2, 1
 // An explosion's strip: one cell-sized frame per stage before the cell empties.
 constexpr int EXPLOSION_FRAMES = STAGE_DONE - 1;
 
+// The desktop's own lines over copies of the game's frames (keep/keep_show.cpp);
+// the console draws none of them. At game over, under the prompt:
+constexpr int NEW_BEST_Y = 176;     // px, "New best score!" when the game beat it
+constexpr SDL_Color NEW_BEST_TEXT = MENU_SELECTED;
+constexpr int BEST_SCORE_Y = 200;   // px, the best score before this game
+// On the title, the way to the records, in its bottom right corner.
+constexpr int RECORDS_HINT_MARGIN = 4;  // px
+// The records of a difficulty, over the darkened title.
+constexpr int RECORDS_TITLE_Y = 10;      // px
+constexpr int RECORDS_FIRST_Y = 44;      // px, the best record's line
+constexpr int RECORDS_ROW_HEIGHT = 15;   // px
+constexpr int RECORDS_RANK_RIGHT = 72;   // px, the ranks end here
+constexpr int RECORDS_SCORE_RIGHT = 176; // px, and the scores here
+constexpr int RECORDS_DATE_X = 198;      // px
+constexpr int RECORDS_KEYS_Y = 212;      // px
+
 #endif

@@ -203,3 +203,9 @@ std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
 }
 
 bool keepReplaying() { return role == KEEP_REPLAYING; }
+
+void keepStop() {
+    recorder().drop();
+    recordingWanted = false;
+    role = KEEP_OFF;
+}

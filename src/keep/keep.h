@@ -50,4 +50,7 @@ std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
                             void (*ended)(const ReplayOutcome& outcome));
 bool keepReplaying();
 
+// Nothing recorded or replayed from now on: the live answers, unchanged.
+void keepStop();
+
 #endif

@@ -4,22 +4,10 @@
 #include <ctime>
 
 #include "core/game.h"
-#include "gfx/draw.h"
+#include "gfx/kept.h"
+#include "gfx/layout.h"
 
 namespace {
-
-const SDL_Color GOLD = {205, 193, 92, 0};  // the menu's selected line
-const SDL_Color BLACK = {0, 0, 0, 0};
-const int NEW_BEST_Y = 176;        // px, under the game-over overlay's prompt
-const int BEST_Y = 200;
-const int HINT_MARGIN = 4;         // px from the title's bottom right corner
-const int TABLE_TITLE_Y = 10;
-const int TABLE_FIRST_Y = 44;
-const int TABLE_ROW_HEIGHT = 15;
-const int RANK_RIGHT = 72;         // px, right edges of the columns
-const int SCORE_RIGHT = 176;
-const int DATE_LEFT = 198;
-const int TABLE_KEYS_Y = 212;
 
 void blit(SDL_Surface* frame, SDL_Surface* image, int x, int y) {
     if (!image) return;
@@ -46,15 +34,18 @@ void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
     static KeptText mark, bestLine;
     char text[64];
     std::snprintf(text, sizeof text, "%s: %u", game.text(TXT_BEST_SCORE), best);
-    centred(frame, bestLine.render(game.vera10, text, WHITE), BEST_Y);
-    if (beaten) centred(frame, mark.render(game.vera16, game.text(TXT_NEW_BEST), GOLD), NEW_BEST_Y);
+    centred(frame, bestLine.render(game.vera10, text, PLAY_TEXT), BEST_SCORE_Y);
+    if (beaten)
+        centred(frame, mark.render(game.vera16, game.text(TXT_NEW_BEST), NEW_BEST_TEXT),
+                NEW_BEST_Y);
 }
 
 void keepShowRecordsHint(SDL_Surface* frame) {
     static KeptText hint;
-    SDL_Surface* image = hint.render(game.vera10, game.text(TXT_RECORDS_HINT), BLACK);
+    SDL_Surface* image = hint.render(game.vera10, game.text(TXT_RECORDS_HINT), TITLE_TEXT);
     if (image)
-        blit(frame, image, frame->w - image->w - HINT_MARGIN, frame->h - image->h - HINT_MARGIN);
+        blit(frame, image, frame->w - image->w - RECORDS_HINT_MARGIN,
+             frame->h - image->h - RECORDS_HINT_MARGIN);
 }
 
 void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficulty) {
@@ -62,28 +53,29 @@ void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficult
     char text[96];
     std::snprintf(text, sizeof text, "%s - %s", game.text(TXT_RECORDS),
                   game.text(static_cast<TextSlot>(TXT_EASY + difficulty)));
-    SDL_Surface* title = TTF_RenderUTF8_Solid(game.vera16, text, WHITE);
-    centred(frame, title, TABLE_TITLE_Y);
+    SDL_Surface* title = TTF_RenderUTF8_Solid(game.vera16, text, PLAY_TEXT);
+    centred(frame, title, RECORDS_TITLE_Y);
     SDL_FreeSurface(title);
     const std::vector<Record>& rows = table.rows[difficulty];
     if (rows.empty()) {
-        SDL_Surface* none = TTF_RenderUTF8_Solid(game.vera10, game.text(TXT_NO_RECORDS), WHITE);
-        centred(frame, none, TABLE_FIRST_Y);
+        SDL_Surface* none = TTF_RenderUTF8_Solid(game.vera10, game.text(TXT_NO_RECORDS), PLAY_TEXT);
+        centred(frame, none, RECORDS_FIRST_Y);
         SDL_FreeSurface(none);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        int y = TABLE_FIRST_Y + static_cast<int>(i) * TABLE_ROW_HEIGHT;
+        int y = RECORDS_FIRST_Y + static_cast<int>(i) * RECORDS_ROW_HEIGHT;
         std::snprintf(text, sizeof text, "%u.", static_cast<unsigned>(i + 1));
-        line(frame, game.vera10, text, WHITE, RANK_RIGHT, y, true);
+        line(frame, game.vera10, text, PLAY_TEXT, RECORDS_RANK_RIGHT, y, true);
         std::snprintf(text, sizeof text, "%u", rows[i].score);
-        line(frame, game.vera10, text, WHITE, SCORE_RIGHT, y, true);
+        line(frame, game.vera10, text, PLAY_TEXT, RECORDS_SCORE_RIGHT, y, true);
         std::time_t date = static_cast<std::time_t>(rows[i].date);
         std::tm local = {};
         if (!localtime_r(&date, &local) || !std::strftime(text, sizeof text, "%Y-%m-%d", &local))
             continue;
-        line(frame, game.vera10, text, WHITE, DATE_LEFT, y, false);
+        line(frame, game.vera10, text, PLAY_TEXT, RECORDS_DATE_X, y, false);
     }
-    SDL_Surface* keys = TTF_RenderUTF8_Solid(game.vera10, game.text(TXT_RECORDS_KEYS), WHITE);
-    centred(frame, keys, TABLE_KEYS_Y);
+    SDL_Surface* keys =
+        TTF_RenderUTF8_Solid(game.vera10, game.text(TXT_RECORDS_KEYS), PLAY_TEXT);
+    centred(frame, keys, RECORDS_KEYS_Y);
     SDL_FreeSurface(keys);
 }

@@ -108,6 +108,9 @@ void keepOpenStore(const std::string& where) {
         return;
     }
     std::string aside = tablePath() + ".damaged-" + std::to_string(std::time(nullptr));
+    for (int n = 2; access(aside.c_str(), F_OK) == 0; ++n)
+        aside = tablePath() + ".damaged-" + std::to_string(std::time(nullptr)) + "-" +
+                std::to_string(n);
     if (std::rename(tablePath().c_str(), aside.c_str()) != 0) {
         say("Records file " + tablePath() + " is damaged and cannot be set aside: records are "
             "not kept");

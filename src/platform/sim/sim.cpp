@@ -8,7 +8,6 @@
 
 #include <SDL/SDL.h>
 
-#include "core/main.h"
 #include "keep/keep.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_script.h"
