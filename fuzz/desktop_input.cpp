@@ -128,6 +128,16 @@ const unsigned char WINDOW_ICON_PNG[] = {0};
 const int WINDOW_ICON_BYTES = 0;
 void Game::quitGame() {}
 void Game::setVolume(int level) { volume = level; }
+// The game's own steps, which only a replay or a kept game's start takes.
+[[noreturn]] void notHere(const char* what) {
+    std::fprintf(stderr, "%s is not reached here\n", what);
+    std::abort();
+}
+void Game::setMode(int32_t) { notHere("setMode"); }
+void Game::showEndlessMenu() { notHere("showEndlessMenu"); }
+void Game::comboEnd() { notHere("comboEnd"); }
+bool gameStart() { notHere("gameStart"); }
+void mainLoopPass(LoopStamps&) { notHere("mainLoopPass"); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     desktopUseClock(testClock);

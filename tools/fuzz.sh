@@ -37,7 +37,7 @@ cmake --build build-fuzz-console -j2
 
 DATA_TARGETS="png wav ogg ttf"
 targets=${PELMORA_FUZZ_TARGETS:-"$DATA_TARGETS console-png console-wav console-ogg console-ttf
-sim-script buttons desktop-input"}
+sim-script buttons desktop-input replay"}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
