@@ -84,9 +84,9 @@ constexpr int RECORDS_HINT_MARGIN = 4;  // px
 constexpr int RECORDS_TITLE_Y = 10;      // px
 constexpr int RECORDS_FIRST_Y = 44;      // px, the best record's line
 constexpr int RECORDS_ROW_HEIGHT = 15;   // px
-constexpr int RECORDS_RANK_RIGHT = 72;   // px, the ranks end here
-constexpr int RECORDS_SCORE_RIGHT = 176; // px, and the scores here
-constexpr int RECORDS_DATE_X = 198;      // px
+constexpr int RECORDS_RANK_RIGHT = 96;   // px, the ranks end here
+constexpr int RECORDS_SCORE_RIGHT = 180; // px, and the scores here
+constexpr int RECORDS_DATE_X = 202;      // px
 constexpr int RECORDS_KEYS_Y = 212;      // px
 
 #endif

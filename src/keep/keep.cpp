@@ -183,12 +183,18 @@ void keepRecordGames(void (*finished)(const Replay&), void (*tooLong)()) {
     if (role == KEEP_OFF) role = KEEP_RECORDING;
 }
 
+std::string keepReplayRefusal(const Replay& replay) {
+    const std::string& version = replay.header.gameVersion;
+    if (version == KEEP_GAME_VERSION) return "";
+    return "was recorded by Pelmora " + version + ", not by this version (" + KEEP_GAME_VERSION +
+           ")";
+}
+
 std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
                             void (*ended)(const ReplayOutcome&)) {
     const ReplayHeader& header = replay.header;
-    if (header.gameVersion != KEEP_GAME_VERSION)
-        return "was recorded by Pelmora " + header.gameVersion + ", not by this version (" +
-               KEEP_GAME_VERSION + ")";
+    std::string refused = keepReplayRefusal(replay);
+    if (!refused.empty()) return refused;
     if (recorder().recording()) recorder().drop();
     role = KEEP_OFF;
     keepApplyStart(header.start);

@@ -41,11 +41,15 @@ struct ReplayOutcome {
     uint32_t score = 0;  // the game's at the end
 };
 
+// Why this game cannot play the replay (it was made by another version of
+// the game), for a one-line message; "" when it can.
+std::string keepReplayRefusal(const Replay& replay);
+
 // Sets a game standing on its title to the replay's start, and the loop's
 // stamps to its, and answers from the replay from the next pass on. When the
 // game has ended, or stopped fitting the replay, `ended` hears how, and the
-// live answers return. Answers a one-line reason when the replay is refused
-// (made by another version of the game), else "".
+// live answers return. Answers keepReplayRefusal's reason, having done
+// nothing, when it has one.
 std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
                             void (*ended)(const ReplayOutcome& outcome));
 bool keepReplaying();

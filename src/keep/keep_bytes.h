@@ -18,7 +18,9 @@ public:
     void i64(int64_t value) { little(static_cast<uint64_t>(value), 8); }
     void varint(uint64_t value);
     void signedVarint(int64_t value);
-    void raw(const uint8_t* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); }
+    void raw(const uint8_t* data, std::size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+    }
 
     Bytes bytes;
 

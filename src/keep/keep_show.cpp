@@ -34,7 +34,7 @@ void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
     static KeptText mark, bestLine;
     char text[64];
     std::snprintf(text, sizeof text, "%s: %u", game.text(TXT_BEST_SCORE), best);
-    centred(frame, bestLine.render(game.vera10, text, PLAY_TEXT), BEST_SCORE_Y);
+    if (best > 0) centred(frame, bestLine.render(game.vera10, text, PLAY_TEXT), BEST_SCORE_Y);
     if (beaten)
         centred(frame, mark.render(game.vera16, game.text(TXT_NEW_BEST), NEW_BEST_TEXT),
                 NEW_BEST_Y);

@@ -10,8 +10,8 @@
 
 #include "keep/records.h"
 
-// At game over: the best score of the difficulty before this game, and a
-// mark when this game has beaten it.
+// At game over: the best score of the difficulty before this game (none
+// when there was none), and a mark when this game has beaten it.
 void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten);
 
 // On the title: how to reach the records.

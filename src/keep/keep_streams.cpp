@@ -46,7 +46,9 @@ Bytes WordWriter::finish() {
 }
 
 void CalendarWriter::add(int64_t value) {
-    out.signedVarint(static_cast<int64_t>(static_cast<uint64_t>(value) - static_cast<uint64_t>(last)));
+    // Wrapping, as a calendar answer may lie anywhere in 64 bits.
+    uint64_t delta = static_cast<uint64_t>(value) - static_cast<uint64_t>(last);
+    out.signedVarint(static_cast<int64_t>(delta));
     last = value;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/game.h"
 #include "core/main.h"
 #include "platform/desktop/desktop.h"
+#include "keep/keep_store.h"
+#include "platform/desktop/desktop_keep.h"
 #include "platform/desktop/desktop_options.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/keys/desktop_input.h"
@@ -377,6 +380,10 @@ TEST(DesktopOptions, CommandLines) {
         {{"--TRACE"}, DESKTOP_USAGE, false},
         {{""}, DESKTOP_USAGE, false},
         {{"--trace="}, DESKTOP_USAGE, false},
+        {{"--replay", "kept.replay"}, DESKTOP_RUN, false},
+        {{"--replay", "kept.replay", "--trace"}, DESKTOP_RUN, true},
+        {{"--replay"}, DESKTOP_USAGE, false},
+        {{"--replay", "a", "--replay", "b"}, DESKTOP_USAGE, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"pelmora"};
@@ -387,6 +394,7 @@ TEST(DesktopOptions, CommandLines) {
         EXPECT_EQ(options.action, c.action) << line;
         if (c.action != DESKTOP_USAGE) {
             EXPECT_EQ(options.trace, c.trace) << line;
+            EXPECT_EQ(options.replay != nullptr, line.find("--replay") == 0) << line;
         }
     }
     std::string usage = DESKTOP_USAGE_LINE;
@@ -539,6 +547,62 @@ TEST_F(DesktopGame, KeyboardTapsWalkTheMenusIntoAGame) {
     EXPECT_EQ(game.menu.selection, 1) << "a 100 ms tap moves one line";
     tap(SDLK_SPACE, 5);  // Start Game
     EXPECT_EQ(game.mode, MODE_PLAY);
+}
+
+TEST(DesktopRecords, WhereTheyAre) {
+    const char* old = getenv("XDG_DATA_HOME");
+    std::string kept = old ? old : "";
+    setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(desktopDataPath(), "/data/pelmora");
+    setenv("XDG_DATA_HOME", "relative", 1);  // ignored, as the standard says
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    if (!home.empty() && home[0] == '/') {
+        EXPECT_EQ(desktopDataPath(), home + "/.local/share/pelmora");
+    }
+    if (old) setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+// Shown over copies of the game's frames, never on them: the records table
+// through A on the title, which takes the keys while it stands, and the best
+// score at game over; a finished game is kept in the data folder.
+TEST_F(DesktopGame, RecordsAreShownOverTheGamesFramesAndKept) {
+    setenv("XDG_DATA_HOME", configHome, 1);
+    testing::internal::CaptureStdout();
+    desktopKeepGames();
+    testing::internal::GetCapturedStdout();
+    auto shownDiffers = [] {
+        SDL_Surface* frame = game.screen;
+        const Uint8* pixels = static_cast<const Uint8*>(frame->pixels);
+        std::vector<Uint8> before(pixels, pixels + frame->pitch * frame->h);
+        SDL_Surface* shown = desktopDecorate(frame);
+        EXPECT_EQ(std::memcmp(before.data(), frame->pixels, before.size()), 0) << "the game's own";
+        return shown != frame &&
+               std::memcmp(shown->pixels, frame->pixels, before.size()) != 0;
+    };
+    run(20);
+    tap(SDLK_a, 60);
+    EXPECT_TRUE(shownDiffers()) << "the table";
+    tap(SDLK_b, 60);
+    EXPECT_EQ(game.mode, MODE_TITLE) << "B took the table away and did not play";
+    tap(SDLK_b, 60);
+    EXPECT_EQ(game.mode, MODE_MENU);
+
+    startRunningGame();
+    EXPECT_FALSE(shownDiffers()) << "a running game is shown as it is";
+    game.score = 120;
+    game.gameOver = game.frozen = 1;
+    run(20);
+    EXPECT_TRUE(shownDiffers()) << "the best score at game over";
+    tap(SDLK_b, 60);
+    EXPECT_EQ(game.mode, MODE_TITLE);
+    EXPECT_EQ(keepBestScore(game.difficulty), 120u);
+    std::string records = fileText(std::string(configHome) + "/pelmora/records");
+    EXPECT_NE(records.find("\n" + std::to_string(game.difficulty) + " 120 "), std::string::npos)
+        << records;
+    desktopStopKeeping();
+    std::string data = std::string(configHome) + "/pelmora";
+    EXPECT_EQ(std::system(("rm -r '" + data + "/replays' '" + data + "/records'").c_str()), 0);
 }
 
 TEST_F(DesktopGame, AHeldKeyActsOnceAndATapDuringTheGateActsWhenItOpens) {

@@ -70,7 +70,8 @@ Replay replayOf(const Answers& a) {
 
 // The bytes with their CRC made right again, so that only the change is seen.
 Bytes resealed(Bytes bytes) {
-    uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size() - 4)));
+    uInt covered = static_cast<uInt>(bytes.size() - 4);
+    uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data(), covered));
     for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
     return bytes;
 }

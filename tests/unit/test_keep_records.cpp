@@ -105,8 +105,12 @@ TEST_F(KeepRecords, BestFirstTenADifficultyKeptAcrossARestart) {
 TEST_F(KeepRecords, ADamagedTableIsSetAsideAndANewOneBegun) {
     reopen();
     keepStoreGame(game(1, 100, 5));
-    for (const char* text : {"garbage\n", "", "# Pelmora's records, written by the game: "
-                             "difficulty score date replay\n1 100 5 x.replay\n1 200 6 y.replay\n"}) {
+    const char* const texts[] = {
+        "garbage\n", "",
+        "# Pelmora's records, written by the game: difficulty score date replay\n"
+        "1 100 5 x.replay\n1 200 6 y.replay\n",  // out of order
+    };
+    for (const char* text : texts) {
         std::string kept = folder + "/records";
         ASSERT_TRUE(writeWholeFile(kept, Bytes(text, text + std::string(text).size())));
         std::string said = reopen();

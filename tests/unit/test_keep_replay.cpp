@@ -128,6 +128,18 @@ TEST_F(KeepReplay, PelmoraSimReachesARecordedGamesEnd) {
     }
 }
 
+TEST_F(KeepReplay, AnotherVersionsReplayIsRefusedUnplayed) {
+    Replay other;
+    other.header.gameVersion = "0.9.1";
+    LoopStamps before = stamps;
+    EXPECT_EQ(keepStartReplay(other, &stamps, nullptr),
+              std::string("was recorded by Pelmora 0.9.1, not by this version (") +
+                  KEEP_GAME_VERSION + ")");
+    EXPECT_FALSE(keepReplaying());
+    EXPECT_EQ(game.mode, MODE_TITLE);
+    EXPECT_EQ(stamps.logic, before.logic);
+}
+
 TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     game.language = LANGUAGE_GERMAN;
     game.difficulty = 3;

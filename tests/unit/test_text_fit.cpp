@@ -25,10 +25,11 @@ struct Drawn {
     int left, right, height;
 };
 
-Drawn measure(TTF_Font* font, const std::string& line, int x, int pad) {
+Drawn measure(TTF_Font* font, const std::string& line, int x, int pad,
+              bool rightAligned = false) {
     SDL_Surface* image = game.renderText(font, line.c_str(), PLAY_TEXT);
     if (!image) return {0, 0, 0};
-    int left = x == CENTRED ? (SCREEN_WIDTH - image->w) / 2 : x;
+    int left = x == CENTRED ? (SCREEN_WIDTH - image->w) / 2 : rightAligned ? x - image->w : x;
     return {left - pad, left + image->w + pad, image->h};
 }
 
@@ -52,6 +53,8 @@ struct Place {
     long long number;     // appended after that, unless negative
     int x, y, line, pad;
     Box box;
+    int then = NO_SLOT;         // a text appended last
+    bool rightAligned = false;  // x is where the text ends
 };
 
 const Place PLACES[] = {
@@ -74,6 +77,31 @@ const Place PLACES[] = {
     {"pause overlay", &Game::vera10, TXT_PRESS_START, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
     {"game-over overlay", &Game::vera32, TXT_GAME_OVER, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
     {"game-over overlay", &Game::vera16, TXT_PRESS_B, nullptr, "", -1, CENTRED, 0, 0, 0, SCREEN},
+    // The desktop's own, over copies of the game's frames.
+    {"game-over best", &Game::vera16, TXT_NEW_BEST, nullptr, "", -1, CENTRED, NEW_BEST_Y, 0, 0,
+     SCREEN},
+    {"game-over best", &Game::vera10, TXT_BEST_SCORE, nullptr, ": ", LARGEST_SCORE, CENTRED,
+     BEST_SCORE_Y, 0, 0, SCREEN},
+    {"title's records hint", &Game::vera10, TXT_RECORDS_HINT, nullptr, "", -1,
+     SCREEN_WIDTH - RECORDS_HINT_MARGIN, 0, 0, 0, SCREEN, NO_SLOT, true},
+    {"records", &Game::vera16, TXT_RECORDS, nullptr, " - ", -1, CENTRED, RECORDS_TITLE_Y, 0, 0,
+     SCREEN, TXT_EASY},
+    {"records", &Game::vera16, TXT_RECORDS, nullptr, " - ", -1, CENTRED, RECORDS_TITLE_Y, 0, 0,
+     SCREEN, TXT_MEDIUM},
+    {"records", &Game::vera16, TXT_RECORDS, nullptr, " - ", -1, CENTRED, RECORDS_TITLE_Y, 0, 0,
+     SCREEN, TXT_HARD},
+    {"records", &Game::vera16, TXT_RECORDS, nullptr, " - ", -1, CENTRED, RECORDS_TITLE_Y, 0, 0,
+     SCREEN, TXT_EVIL},
+    {"records", &Game::vera10, TXT_NO_RECORDS, nullptr, "", -1, CENTRED, RECORDS_FIRST_Y, 0, 0,
+     SCREEN},
+    {"records", &Game::vera10, TXT_RECORDS_KEYS, nullptr, "", -1, CENTRED, RECORDS_KEYS_Y, 0, 0,
+     SCREEN},
+    {"records' rank", &Game::vera10, NO_SLOT, "10.", "", -1, RECORDS_RANK_RIGHT, 0, 0, 0, SCREEN,
+     NO_SLOT, true},
+    {"records' score", &Game::vera10, NO_SLOT, "", "", LARGEST_SCORE, RECORDS_SCORE_RIGHT, 0, 0,
+     0, {RECORDS_RANK_RIGHT, 0, RECORDS_DATE_X, SCREEN_HEIGHT}, NO_SLOT, true},
+    {"records' date", &Game::vera10, NO_SLOT, "2099-12-31", "", -1, RECORDS_DATE_X, 0, 0, 0,
+     SCREEN},
 };
 
 void expectEveryPlaceFits() {
@@ -82,7 +110,8 @@ void expectEveryPlaceFits() {
             const char* word = p.slot == NO_SLOT ? p.literal : textTable[language - 1][p.slot];
             std::string line = std::string(word) + p.after;
             if (p.number >= 0) line += std::to_string(p.number);
-            Drawn d = measure(game.*p.font, line, p.x, p.pad);
+            if (p.then != NO_SLOT) line += textTable[language - 1][p.then];
+            Drawn d = measure(game.*p.font, line, p.x, p.pad, p.rightAligned);
             std::string what = describe(language, p.where, line, d);
             EXPECT_GE(d.left, p.box.left + SPARE) << what;
             EXPECT_LE(d.right, p.box.right - SPARE) << what;

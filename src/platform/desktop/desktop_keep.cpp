@@ -65,6 +65,11 @@ void desktopKeepGames() {
     keeping = true;
 }
 
+void desktopStopKeeping() {
+    keepStop();
+    keeping = tableShown = swallowing = false;
+}
+
 void desktopFilterWord(uint32_t* word) {
     uint32_t pressed = *word & ~lastWord;
     lastWord = *word;
@@ -91,7 +96,10 @@ SDL_Surface* desktopDecorate(SDL_Surface* frame) {
     bool title = game.mode == MODE_TITLE;
     if (!gameOver && !title) return frame;
     if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
-    if (!decorated || SDL_BlitSurface(frame, nullptr, decorated, nullptr) != 0) return frame;
+    // The table lies over the title's wallpaper alone, without its texts.
+    SDL_Surface* under = title && tableShown && keptScreens.wallpaper ? keptScreens.wallpaper
+                                                                       : frame;
+    if (!decorated || SDL_BlitSurface(under, nullptr, decorated, nullptr) != 0) return frame;
     if (gameOver) {
         uint32_t best = keepBestScore(game.difficulty);
         keepShowBest(decorated, best, game.score > best);

@@ -13,8 +13,10 @@
 // The records' folder, or "" when neither XDG_DATA_HOME nor HOME says.
 std::string desktopDataPath();
 
-// Opens the records and records every game from now on.
+// Opens the records and records every game from now on; stop ends that and
+// hides the table.
 void desktopKeepGames();
+void desktopStopKeeping();
 
 // While the records table is shown the game gets no buttons; A on the
 // title shows it, any button press takes it away.

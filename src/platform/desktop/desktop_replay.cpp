@@ -14,8 +14,9 @@ namespace {
 const uint32_t FAST = 4;
 const uint32_t PAUSED_NAP_MS = 10;
 
+// Set from the command line, before any static object is built.
 Replay* loaded = nullptr;
-std::string loadedPath;
+const char* loadedPath = "";
 bool paused = false;
 uint32_t speed = 1;
 // The replay's time runs from replayBase at windowBase, `speed` times as fast.
@@ -28,9 +29,9 @@ void anchor() {
 
 void ended(const ReplayOutcome& outcome) {
     if (outcome.reached)
-        std::printf("Replay %s ended at score %u\n", loadedPath.c_str(), outcome.score);
+        std::printf("Replay %s ended at score %u\n", loadedPath, outcome.score);
     else
-        std::printf("Replay %s stopped fitting the game: %s\n", loadedPath.c_str(),
+        std::printf("Replay %s stopped fitting the game: %s\n", loadedPath,
                     outcome.why.c_str());
     std::fflush(stdout);
     std::exit(outcome.reached ? 0 : 1);
@@ -41,8 +42,9 @@ void ended(const ReplayOutcome& outcome) {
 bool desktopLoadReplay(const char* path) {
     static Replay replay;
     ReplayRead read = readReplayFile(path, &replay);
-    if (read != REPLAY_READ) {
-        std::fprintf(stderr, "pelmora: %s %s\n", path, replayReadText(read));
+    std::string refused = read == REPLAY_READ ? keepReplayRefusal(replay) : replayReadText(read);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "pelmora: %s %s\n", path, refused.c_str());
         return false;
     }
     loaded = &replay;
@@ -57,7 +59,7 @@ int desktopPlayReplay() {
     LoopStamps stamps;
     std::string refused = keepStartReplay(*loaded, &stamps, ended);
     if (!refused.empty()) {
-        std::fprintf(stderr, "pelmora: %s %s\n", loadedPath.c_str(), refused.c_str());
+        std::fprintf(stderr, "pelmora: %s %s\n", loadedPath, refused.c_str());
         return 2;
     }
     lastTick = loaded->header.start.tickBase;

@@ -31,14 +31,15 @@ void replayEnded(const ReplayOutcome& outcome) {
 int replay(const char* path) {
     Replay kept;
     ReplayRead read = readReplayFile(path, &kept);
-    if (read != REPLAY_READ) {
-        std::fprintf(stderr, "pelmora-sim: %s %s\n", path, replayReadText(read));
+    std::string refused = read == REPLAY_READ ? keepReplayRefusal(kept) : replayReadText(read);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "pelmora-sim: %s %s\n", path, refused.c_str());
         return 2;
     }
     simSetQuiet();
     if (!gameStart()) return 0;
     LoopStamps stamps;
-    std::string refused = keepStartReplay(kept, &stamps, replayEnded);
+    refused = keepStartReplay(kept, &stamps, replayEnded);
     if (!refused.empty()) {
         std::fprintf(stderr, "pelmora-sim: %s %s\n", path, refused.c_str());
         return 2;
