@@ -25,9 +25,7 @@ KeepStart keepCaptureStart() {
 void keepApplyStart(const KeepStart& s) {
     game.language = s.language;
     game.difficulty = s.difficulty;
-    game.volume = s.volume;
-    Mix_Volume(-1, game.volume);
-    Mix_VolumeMusic(game.volume);
+    game.setVolume(s.volume);
     fillTextTable();
     if (s.flags & KEEP_KEYBOARD_TEXTS) useKeyboardTexts();
     game.setMode(MODE_MENU);

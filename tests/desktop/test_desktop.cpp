@@ -16,8 +16,8 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "platform/desktop/desktop.h"
 #include "keep/keep_store.h"
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_keep.h"
 #include "platform/desktop/desktop_options.h"
 #include "platform/desktop/desktop_settings.h"
