@@ -113,11 +113,12 @@ def replay_seeds():
     pause = varint(50) + varint(1) + varint(3)
     touches = varint(4) + bytes([1]) + zigzag(150) + zigzag(-3) + varint(0) + bytes([3]) + \
         zigzag(2) + zigzag(2) + varint(9)
-    put("replay", "game", replay([ticks, words, calendar, quit_runs, pause, touches]))
-    put("replay", "quit", replay([ticks, words, calendar, quit_runs, pause, touches], end=2,
+    screen = varint(0) + varint(40)
+    put("replay", "game", replay([ticks, words, calendar, quit_runs, pause, touches, screen]))
+    put("replay", "quit", replay([ticks, words, calendar, quit_runs, pause, touches, b""], end=2,
                                  difficulty=3, combo=(1, 1, 1, 3990), flags=1))
-    put("replay", "empty", replay([varint(0), b"", b"", varint(1), b"", varint(0)], passes=1,
-                                  score=0, version=b""))
+    put("replay", "empty", replay([varint(0), b"", b"", varint(1), b"", varint(0), b""],
+                                  passes=1, score=0, version=b""))
 
 
 data_seeds()

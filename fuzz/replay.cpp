@@ -56,11 +56,9 @@ void check(const uint8_t* data, size_t size) {
     if (!(a.start == b.start) || a.gameVersion != b.gameVersion || a.endKind != b.endKind ||
         a.date != b.date || a.score != b.score || a.digest != b.digest || a.passes != b.passes)
         broken("a replay's header changes when written again");
-    using K = StreamReader::Kind;
-    const K kinds[STREAM_COUNT] = {K::TICKS, K::WORDS, K::CALENDAR, K::FLAGS, K::FLAGS, K::TOUCHES};
     for (int i = 0; i < STREAM_COUNT; ++i) {
         if (replay.streams[i] != reread.streams[i]) broken("a stream changes when written again");
-        walk(kinds[i], replay.streams[i]);
+        walk(replayStreamKind(i), replay.streams[i]);
     }
 }
 

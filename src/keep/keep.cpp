@@ -143,6 +143,17 @@ bool keepTouch(bool got, KeepTouch* point) {
     return got;
 }
 
+bool keepTouchScreen(bool live) {
+    bool value = live;
+    if (role == KEEP_RECORDING) {
+        recorder().touchScreen(live);
+    } else if (role == KEEP_REPLAYING && !player().touchScreen(&value)) {
+        missing(STREAM_TOUCH_SCREEN);
+        value = live;
+    }
+    return value;
+}
+
 void keepBeginPass() {
     if (role == KEEP_RECORDING) {
         KeepStart now;

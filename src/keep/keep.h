@@ -22,6 +22,7 @@ void keepButtons(uint32_t* word);  // the word as the platform left it
 bool keepQuit(bool live);
 bool keepPause(bool live);
 bool keepTouch(bool got, KeepTouch* point);
+bool keepTouchScreen(bool live);
 
 void keepBeginPass();
 void keepNoteMode(int mode);  // at the top of setMode

@@ -2,8 +2,9 @@
 
 namespace {
 
-const char* const STREAM_NAMES[STREAM_COUNT] = {"ticks", "button words", "calendar",
-                                                "quit requests", "pause requests", "touches"};
+const char* const STREAM_NAMES[STREAM_COUNT] = {
+    "ticks", "button words", "calendar", "quit requests", "pause requests", "touches",
+    "answers whether the screen takes touches"};
 
 }  // namespace
 
@@ -12,13 +13,11 @@ const char* replayStreamName(int stream) {
 }
 
 void KeepPlayer::load(const Replay& replay) {
-    using K = StreamReader::Kind;
-    const K kinds[STREAM_COUNT] = {K::TICKS, K::WORDS, K::CALENDAR, K::FLAGS, K::FLAGS, K::TOUCHES};
     header = replay.header;
     for (int i = 0; i < STREAM_COUNT; ++i) {
         streams[i] = replay.streams[i];
         uint32_t base = i == STREAM_TICKS ? header.start.tickBase : 0;
-        readers[i] = StreamReader(kinds[i], &streams[i], base);
+        readers[i] = StreamReader(replayStreamKind(i), &streams[i], base);
     }
     played = 0;
 }

@@ -31,6 +31,7 @@ public:
     bool touch(bool* got, KeepTouch* point) {
         return readers[STREAM_TOUCHES].nextTouch(got, point);
     }
+    bool touchScreen(bool* value) { return readers[STREAM_TOUCH_SCREEN].nextFlag(value); }
     // False once the passes of the replay are all played.
     bool beginPass();
     uint32_t passesPlayed() const { return played; }

@@ -5,11 +5,11 @@ struct KeepRecorder::Writers {
     TickWriter ticks;
     WordWriter words;
     CalendarWriter calendar;
-    FlagWriter quit, pause;
+    FlagWriter quit, pause, touchScreen;
     TouchWriter touches;
     std::size_t size() const {
         return ticks.size() + words.size() + calendar.size() + quit.size() + pause.size() +
-               touches.size();
+               touches.size() + touchScreen.size();
     }
 };
 
@@ -45,6 +45,7 @@ void KeepRecorder::add(uint8_t stream, int64_t value, const KeepTouch& point) {
     case STREAM_QUIT: writers->quit.add(value != 0); break;
     case STREAM_PAUSE: writers->pause.add(value != 0); break;
     case STREAM_TOUCHES: writers->touches.add(value != 0, point); break;
+    case STREAM_TOUCH_SCREEN: writers->touchScreen.add(value != 0); break;
     default: break;
     }
 }
@@ -55,6 +56,7 @@ void KeepRecorder::calendar(int64_t value) { add(STREAM_CALENDAR, value); }
 void KeepRecorder::quit(bool value) { add(STREAM_QUIT, value); }
 void KeepRecorder::pause(bool value) { add(STREAM_PAUSE, value); }
 void KeepRecorder::touch(bool got, const KeepTouch& point) { add(STREAM_TOUCHES, got, point); }
+void KeepRecorder::touchScreen(bool value) { add(STREAM_TOUCH_SCREEN, value); }
 
 void KeepRecorder::startGame() {
     if (writers) return;
@@ -75,6 +77,7 @@ Replay KeepRecorder::finish() {
     replay.streams[STREAM_QUIT] = writers->quit.finish();
     replay.streams[STREAM_PAUSE] = writers->pause.finish();
     replay.streams[STREAM_TOUCHES] = writers->touches.finish();
+    replay.streams[STREAM_TOUCH_SCREEN] = writers->touchScreen.finish();
     writers.reset();
     return replay;
 }

@@ -24,6 +24,7 @@ public:
     void quit(bool value);
     void pause(bool value);
     void touch(bool got, const KeepTouch& point);
+    void touchScreen(bool value);
 
     // The game started in this pass: its answers so far are the first.
     void startGame();

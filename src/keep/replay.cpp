@@ -17,8 +17,10 @@
 //   1   combo timer running 0-1  1   its visible flag 0-1  1   its frame 0-1
 //   4   its last step, ms
 //   4   length r of the answers (at most 8 MiB)   4   length d of the deflated answers
-//   d   the answers, deflated (a zlib stream): for each stream in the order
-//       of ReplayStream, a varint length and that many bytes (keep_streams.h)
+//   d   the answers, deflated (a zlib stream): for each of the seven streams
+//       in the order of ReplayStream (ticks, words, calendar, quit, pause,
+//       touches, touch screen), a varint length and that many bytes, written
+//       as keep_streams.h says
 //   4   CRC-32 of every byte before it
 //
 // The starting pass is the pass of the main loop in which the game calls
@@ -76,14 +78,19 @@ bool headerInRange(const ReplayHeader& h) {
 }
 
 bool streamsValid(const Replay& replay) {
-    using K = StreamReader::Kind;
-    const K kinds[STREAM_COUNT] = {K::TICKS, K::WORDS, K::CALENDAR, K::FLAGS, K::FLAGS, K::TOUCHES};
     for (int i = 0; i < STREAM_COUNT; ++i)
-        if (!StreamReader(kinds[i], &replay.streams[i], 0).valid) return false;
+        if (!StreamReader(replayStreamKind(i), &replay.streams[i], 0).valid) return false;
     return true;
 }
 
 }  // namespace
+
+StreamReader::Kind replayStreamKind(int stream) {
+    using K = StreamReader::Kind;
+    const K kinds[STREAM_COUNT] = {K::TICKS, K::WORDS,   K::CALENDAR, K::FLAGS,
+                                   K::FLAGS, K::TOUCHES, K::FLAGS};
+    return stream >= 0 && stream < STREAM_COUNT ? kinds[stream] : K::FLAGS;
+}
 
 bool KeepStart::operator==(const KeepStart& o) const {
     return difficulty == o.difficulty && language == o.language && volume == o.volume &&

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "keep/keep_bytes.h"
+#include "keep/keep_streams.h"
 
 const uint16_t REPLAY_FORMAT = 1;
 const uint32_t REPLAY_MAX_PASSES = 1u << 24;        // passes of the main loop in one game
@@ -51,9 +52,14 @@ struct ReplayHeader {
     uint32_t passes = 0;  // of the main loop, from the starting pass to the end
 };
 
-// The answers, one stream a kind (keep_streams.h), in this order.
+// The answers, one stream a kind (keep_streams.h), in this order: the clock,
+// the button word, the calendar, quit and pause requests, touches taken, and
+// whether the screen takes touches.
 enum ReplayStream { STREAM_TICKS, STREAM_WORDS, STREAM_CALENDAR, STREAM_QUIT, STREAM_PAUSE,
-                    STREAM_TOUCHES, STREAM_COUNT };
+                    STREAM_TOUCHES, STREAM_TOUCH_SCREEN, STREAM_COUNT };
+
+// How each stream is written.
+StreamReader::Kind replayStreamKind(int stream);
 
 struct Replay {
     ReplayHeader header;

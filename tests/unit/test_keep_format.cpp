@@ -21,6 +21,7 @@ struct Answers {
     std::vector<int64_t> calendar = {1000000000, 999999999, -5, INT64_MAX};
     std::vector<bool> quit = {false, false, false, true};
     std::vector<bool> pause = {true, true, false, true};
+    std::vector<bool> screen = {false, false, true, true};
     std::vector<KeepTouch> touches = {{0, 0, 0}, {-40, 300, 1}, {0, 0, 0}, {0, 0, 0},
                                       {319, 239, 2}, {319, 239, 3}};
 };
@@ -54,9 +55,10 @@ Replay replayOf(const Answers& a) {
     for (uint32_t w : a.words) words.add(w);
     CalendarWriter calendar;
     for (int64_t c : a.calendar) calendar.add(c);
-    FlagWriter quit, pause;
+    FlagWriter quit, pause, screen;
     for (bool q : a.quit) quit.add(q);
     for (bool p : a.pause) pause.add(p);
+    for (bool s : a.screen) screen.add(s);
     TouchWriter touches;
     for (const KeepTouch& t : a.touches) touches.add(t.phase != 0, t);
     replay.streams[STREAM_TICKS] = ticks.finish();
@@ -65,6 +67,7 @@ Replay replayOf(const Answers& a) {
     replay.streams[STREAM_QUIT] = quit.finish();
     replay.streams[STREAM_PAUSE] = pause.finish();
     replay.streams[STREAM_TOUCHES] = touches.finish();
+    replay.streams[STREAM_TOUCH_SCREEN] = screen.finish();
     return replay;
 }
 
@@ -122,11 +125,13 @@ TEST(KeepFormat, EveryAnswerReadsBackInOrder) {
     }
     StreamReader quit(K::FLAGS, &read.streams[STREAM_QUIT], 0);
     StreamReader pause(K::FLAGS, &read.streams[STREAM_PAUSE], 0);
+    StreamReader screen(K::FLAGS, &read.streams[STREAM_TOUCH_SCREEN], 0);
     for (std::size_t i = 0; i < a.quit.size(); ++i) {
-        bool q = !a.quit[i], p = !a.pause[i];
-        ASSERT_TRUE(quit.nextFlag(&q) && pause.nextFlag(&p));
+        bool q = !a.quit[i], p = !a.pause[i], s = !a.screen[i];
+        ASSERT_TRUE(quit.nextFlag(&q) && pause.nextFlag(&p) && screen.nextFlag(&s));
         EXPECT_EQ(q, a.quit[i]);
         EXPECT_EQ(p, a.pause[i]);
+        EXPECT_EQ(s, a.screen[i]);
     }
     StreamReader touches(K::TOUCHES, &read.streams[STREAM_TOUCHES], 0);
     for (const KeepTouch& t : a.touches) {
@@ -145,7 +150,8 @@ TEST(KeepFormat, EveryAnswerReadsBackInOrder) {
     KeepTouch point = {0, 0, 0};
     EXPECT_FALSE(ticks.nextTick(&tick) || words.nextWord(&tick) ||
                  calendar.nextCalendar(&second) || quit.nextFlag(&flag) ||
-                 pause.nextFlag(&flag) || touches.nextTouch(&flag, &point));
+                 pause.nextFlag(&flag) || screen.nextFlag(&flag) ||
+                 touches.nextTouch(&flag, &point));
 }
 
 TEST(KeepFormat, ARunCostsOneNumberHoweverLong) {
