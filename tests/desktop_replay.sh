@@ -9,10 +9,16 @@
 # cut or other-format replay is refused in one line. The well is known:
 # time() is held at one second (fixed_time.c), whose deal on EVIL has a group
 # one swap left of the cursor. Status 77 (skipped) without Xvfb or xdotool.
+#
+#   desktop_replay.sh GAME SIM FIXED_TIME_LIBRARY [COPY]
+#
+# COPY: where to copy the recorded replay, to renew tests/replays/ when the
+# game's version or the questions it asks the seam change.
 set -u
 game=$1
 sim=$2
 fixed=$3
+copy=${4-}
 for tool in Xvfb xdotool xwd; do
     command -v "$tool" > /dev/null || { echo "no $tool"; exit 77; }
 done
@@ -117,6 +123,7 @@ ended 50 || fail "no end after SIGTERM"
 score=$(sed -n 's/^3 \([0-9]*\) .*/\1/p' "$records")
 [ -n "$score" ] && [ "$score" -gt 0 ] || { cat "$records"; fail "no record of the game's group"; }
 replay="$dir/data/pelmora/replays/$(sed -n 's/^3 [0-9]* [0-9]* //p' "$records")"
+[ -z "$copy" ] || cp "$replay" "$copy"
 "$sim" --replay "$replay" "$dir/sim.png" > "$dir/sim.out" 2>&1 ||
     { cat "$dir/sim.out"; fail "pelmora-sim --replay did not reach the game's end"; }
 grep -qx "@replay reached score $score" "$dir/sim.out" ||
