@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "gfx/kept.h"
 #include "gfx/layout.h"
+#include "keep/keep_store.h"
 
 namespace {
 
@@ -29,6 +30,60 @@ void line(SDL_Surface* frame, TTF_Font* font, const char* text, SDL_Color colour
 }
 
 }  // namespace
+
+namespace {
+
+bool showing = false;
+bool tableShown = false;
+bool swallowing = false;  // the table's presses, until every button is let go
+uint32_t lastWord = 0;
+int tableDifficulty = 0;
+SDL_Surface* decorated = nullptr;
+
+}  // namespace
+
+void keepShowRecordsOn(bool on) {
+    showing = on;
+    tableShown = swallowing = false;
+}
+
+void keepFilterButtons(uint32_t* word) {
+    uint32_t pressed = *word & ~lastWord;
+    lastWord = *word;
+    if (!showing) return;
+    const uint32_t sideways = (1u << BIT_LEFT) | (1u << BIT_RIGHT);
+    if (tableShown && (pressed & sideways)) {
+        int step = (pressed & (1u << BIT_LEFT)) ? RECORD_DIFFICULTIES - 1 : 1;
+        tableDifficulty = (tableDifficulty + step) % RECORD_DIFFICULTIES;
+    } else if (tableShown && pressed) {
+        tableShown = false;
+    } else if (!tableShown && game.mode == MODE_TITLE && (pressed & (1u << BIT_A))) {
+        tableShown = swallowing = true;
+        tableDifficulty = game.difficulty;
+    }
+    if (swallowing && !tableShown && *word == 0) swallowing = false;
+    if (swallowing) *word = 0;
+}
+
+SDL_Surface* keepDecorate(SDL_Surface* frame) {
+    bool gameOver = game.mode == MODE_PLAY && game.gameOver;
+    bool title = game.mode == MODE_TITLE;
+    if (!showing || (!gameOver && !title)) return frame;
+    if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
+    // The table lies over the title's wallpaper alone, without its texts.
+    SDL_Surface* under = title && tableShown && keptScreens.wallpaper ? keptScreens.wallpaper
+                                                                       : frame;
+    if (!decorated || SDL_BlitSurface(under, nullptr, decorated, nullptr) != 0) return frame;
+    if (gameOver) {
+        uint32_t best = keepBestScore(game.difficulty);
+        keepShowBest(decorated, best, game.score > best);
+    } else if (tableShown) {
+        keepShowRecords(decorated, keepRecords(), tableDifficulty);
+    } else {
+        keepShowRecordsHint(decorated);
+    }
+    return decorated;
+}
 
 void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
     static KeptText mark, bestLine;

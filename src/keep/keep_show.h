@@ -1,6 +1,7 @@
-// What the desktop shows of the records, in the game's own look: the game's
-// fonts and texts (both languages) over its darkening. Each draws on a copy
-// of the game's frame; the game's own screen is never touched.
+// What a platform that keeps games shows of the records, in the game's own
+// look: the game's fonts and texts (both languages) over its darkening,
+// drawn on a copy of the game's frame; the game's own screen is never
+// touched. The console shows none of it.
 #ifndef PELMORA_KEEP_SHOW_H
 #define PELMORA_KEEP_SHOW_H
 
@@ -19,5 +20,20 @@ void keepShowRecordsHint(SDL_Surface* frame);
 
 // The records of one difficulty, over the darkened title.
 void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficulty);
+
+// The records on the screen, for the platform's own calls: on from the
+// platform's start (not while a replay plays), off for good when stopped.
+void keepShowRecordsOn(bool on);
+
+// Between the platform's button word and the game: A on the title shows the
+// records (left and right change the difficulty, any other press leaves
+// them); while they stand, and until every button is let go after, the
+// game gets no buttons.
+void keepFilterButtons(uint32_t* word);
+
+// The frame as the platform shows it: the game's own, or a copy of it with
+// the records' additions (the best score at game over, the way to the
+// records on the title, the records themselves).
+SDL_Surface* keepDecorate(SDL_Surface* frame);
 
 #endif

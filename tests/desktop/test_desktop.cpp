@@ -16,6 +16,7 @@
 
 #include "core/game.h"
 #include "core/main.h"
+#include "keep/keep_show.h"
 #include "keep/keep_store.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_keep.h"
@@ -575,7 +576,7 @@ TEST_F(DesktopGame, RecordsAreShownOverTheGamesFramesAndKept) {
         SDL_Surface* frame = game.screen;
         const Uint8* pixels = static_cast<const Uint8*>(frame->pixels);
         std::vector<Uint8> before(pixels, pixels + frame->pitch * frame->h);
-        SDL_Surface* shown = desktopDecorate(frame);
+        SDL_Surface* shown = keepDecorate(frame);
         EXPECT_EQ(std::memcmp(before.data(), frame->pixels, before.size()), 0) << "the game's own";
         return shown != frame &&
                std::memcmp(shown->pixels, frame->pixels, before.size()) != 0;

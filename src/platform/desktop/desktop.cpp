@@ -18,7 +18,7 @@
 
 #include "core/game.h"
 #include "keep/keep.h"
-#include "platform/desktop/desktop_keep.h"
+#include "keep/keep_show.h"
 #include "platform/desktop/desktop_replay.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/desktop_window.h"
@@ -183,7 +183,7 @@ void platformReadButtons(int, uint32_t* word) {
     SDL_PumpEvents();
     for (int key; (key = input.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
     *word = input.word(now());
-    desktopFilterWord(word);
+    keepFilterButtons(word);
     keepButtons(word);
 }
 
@@ -226,7 +226,7 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     return canvas;
 }
 
-void platformPresent(SDL_Surface* screen) { desktopShow(desktopDecorate(screen)); }
+void platformPresent(SDL_Surface* screen) { desktopShow(keepDecorate(screen)); }
 
 void platformBeginPass() { keepBeginPass(); }
 

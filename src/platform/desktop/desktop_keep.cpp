@@ -11,13 +11,6 @@
 
 namespace {
 
-bool keeping = false;
-bool tableShown = false;
-bool swallowing = false;   // the table's keys, until every button is let go
-uint32_t lastWord = 0;
-int tableDifficulty = 0;
-SDL_Surface* decorated = nullptr;
-
 // For the tests: each game's last frame, as the game drew it, as a PPM
 // picture where PELMORA_LAST_GAME_FRAME says.
 void writeLastFrame(const char* path) {
@@ -62,51 +55,10 @@ std::string desktopDataPath() {
 void desktopKeepGames() {
     keepOpenStore(desktopDataPath());
     keepRecordGames(finished, tooLong);
-    keeping = true;
+    keepShowRecordsOn(true);
 }
 
 void desktopStopKeeping() {
     keepStop();
-    keeping = tableShown = swallowing = false;
-}
-
-void desktopFilterWord(uint32_t* word) {
-    uint32_t pressed = *word & ~lastWord;
-    lastWord = *word;
-    if (!keeping) return;
-    if (tableShown) {
-        if (pressed & ((1u << BIT_LEFT) | (1u << BIT_RIGHT))) {
-            int step = (pressed & (1u << BIT_LEFT)) ? RECORD_DIFFICULTIES - 1 : 1;
-            tableDifficulty = (tableDifficulty + step) % RECORD_DIFFICULTIES;
-        } else if (pressed) {
-            tableShown = false;
-        }
-    } else if (game.mode == MODE_TITLE && (pressed & (1u << BIT_A))) {
-        tableShown = true;
-        swallowing = true;
-        tableDifficulty = game.difficulty;
-    }
-    if (swallowing && !tableShown && *word == 0) swallowing = false;
-    if (swallowing) *word = 0;
-}
-
-SDL_Surface* desktopDecorate(SDL_Surface* frame) {
-    if (!keeping) return frame;
-    bool gameOver = game.mode == MODE_PLAY && game.gameOver;
-    bool title = game.mode == MODE_TITLE;
-    if (!gameOver && !title) return frame;
-    if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
-    // The table lies over the title's wallpaper alone, without its texts.
-    SDL_Surface* under = title && tableShown && keptScreens.wallpaper ? keptScreens.wallpaper
-                                                                       : frame;
-    if (!decorated || SDL_BlitSurface(under, nullptr, decorated, nullptr) != 0) return frame;
-    if (gameOver) {
-        uint32_t best = keepBestScore(game.difficulty);
-        keepShowBest(decorated, best, game.score > best);
-    } else if (tableShown) {
-        keepShowRecords(decorated, keepRecords(), tableDifficulty);
-    } else {
-        keepShowRecordsHint(decorated);
-    }
-    return decorated;
+    keepShowRecordsOn(false);
 }
