@@ -91,12 +91,12 @@ start() {
 }
 
 PELMORA_LAST_GAME_FRAME="$dir/last.ppm" start
-sleep 0.5
 tap b
 tap b
+menu=$(brightness)
 tap Down
 tap b
-sleep 0.3
+until_shade down 100 "$menu" || fail "no countdown"
 shaded=$(brightness)
 until_shade up 200 "$shaded" || fail "the countdown did not end"
 played=$(brightness)
