@@ -39,6 +39,9 @@ extern "C" [[noreturn]] void __wrap__Exit(int status) {
 }
 
 uint32_t platformTicks() { return clock; }
+// The kept games' room passes the script's touches on unchanged.
+bool keepTouchScreen(bool live) { return live; }
+bool keepTouch(bool got, TouchPoint*) { return got; }
 void simSetTicks(uint32_t ticks) { clock = ticks; }
 void simSetCalendar(long) {}
 void simSetButtons(uint32_t) {}

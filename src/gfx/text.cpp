@@ -6,7 +6,7 @@ const char* textTable[2][TEXT_SLOTS];
 
 namespace {
 
-bool keyboardTexts = false;
+bool keyboardTexts = false, touchTexts = false;
 
 #define PELMORA_SLOT_OF(slot, name, english, german) slot,
 constexpr int SLOTS[] = {PELMORA_TEXTS(PELMORA_SLOT_OF)};
@@ -23,7 +23,7 @@ const char* const GERMAN[TEXT_SLOTS] = {PELMORA_TEXTS(PELMORA_GERMAN)};
 }  // namespace
 
 void fillTextTable() {
-    keyboardTexts = false;
+    keyboardTexts = touchTexts = false;
     for (int slot = 0; slot < TEXT_SLOTS; ++slot) {
         textTable[0][slot] = ENGLISH[slot];
         textTable[1][slot] = GERMAN[slot];
@@ -39,6 +39,7 @@ void useKeyboardTexts() {
 }
 
 void useTouchTexts() {
+    touchTexts = true;
     for (const char** language : textTable) {
         language[TXT_PRESS_B] = language[TXT_TAP_SCREEN];
         language[TXT_PRESS_SELECT] = language[TXT_TAP_BACK_TO_QUIT];
@@ -47,3 +48,4 @@ void useTouchTexts() {
 }
 
 bool keyboardTextsUsed() { return keyboardTexts; }
+bool touchTextsUsed() { return touchTexts; }

@@ -30,5 +30,6 @@ bool keyboardTextsUsed();
 // For a touch screen: the title's and the game over's prompt and the pause
 // screen's lines name taps and the page's Back control.
 void useTouchTexts();
+bool touchTextsUsed();
 
 #endif

@@ -132,13 +132,18 @@ bool keepPause(bool live) {
     return value;
 }
 
-bool keepTouch(bool got, KeepTouch* point) {
+bool keepTouch(bool got, TouchPoint* point) {
+    KeepTouch kept = {point->x, point->y, point->phase};
     if (role == KEEP_RECORDING) {
-        recorder().touch(got, *point);
+        recorder().touch(got, kept);
     } else if (role == KEEP_REPLAYING) {
         bool replayed = false;
-        if (player().touch(&replayed, point)) return replayed;
-        missing(STREAM_TOUCHES);
+        if (!player().touch(&replayed, &kept)) {
+            missing(STREAM_TOUCHES);
+            return got;
+        }
+        if (replayed) *point = TouchPoint{kept.x, kept.y, kept.phase};
+        return replayed;
     }
     return got;
 }

@@ -11,6 +11,7 @@
 
 #include "keep/keep_streams.h"
 #include "keep/replay.h"
+#include "platform/platform.h"
 
 struct LoopStamps;
 
@@ -21,7 +22,7 @@ long keepCalendar(long live);
 void keepButtons(uint32_t* word);  // the word as the platform left it
 bool keepQuit(bool live);
 bool keepPause(bool live);
-bool keepTouch(bool got, KeepTouch* point);
+bool keepTouch(bool got, TouchPoint* point);  // the point as the platform took it
 bool keepTouchScreen(bool live);
 
 void keepBeginPass();

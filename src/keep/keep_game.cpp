@@ -10,7 +10,8 @@ KeepStart keepCaptureStart() {
     s.difficulty = static_cast<uint8_t>(game.difficulty);
     s.language = static_cast<uint8_t>(game.language);
     s.volume = static_cast<uint8_t>(game.volume);
-    s.flags = keyboardTextsUsed() ? KEEP_KEYBOARD_TEXTS : 0;
+    s.flags = (keyboardTextsUsed() ? KEEP_KEYBOARD_TEXTS : 0) |
+              (touchTextsUsed() ? KEEP_TOUCH_TEXTS : 0);
     s.menuSelection = static_cast<uint8_t>(game.menu.selection);
     s.gatePress = game.buttonDevice->lastPress;
     s.word = game.buttonDevice->rawWord;
@@ -28,6 +29,7 @@ void keepApplyStart(const KeepStart& s) {
     game.setVolume(s.volume);
     fillTextTable();
     if (s.flags & KEEP_KEYBOARD_TEXTS) useKeyboardTexts();
+    if (s.flags & KEEP_TOUCH_TEXTS) useTouchTexts();
     game.setMode(MODE_MENU);
     Game::showEndlessMenu();
     game.menu.selection = s.menuSelection;

@@ -4,7 +4,7 @@ namespace {
 
 const char* const STREAM_NAMES[STREAM_COUNT] = {
     "ticks", "button words", "calendar", "quit requests", "pause requests", "touches",
-    "answers whether the screen takes touches"};
+    "touch-screen answers"};
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 //   2   format version, 1
 //   1   length n of the game's version (at most 31), then n bytes of it
 //   1   difficulty 0-3        1   language 1-2        1   volume 0-128, a multiple of 16
-//   1   flags: bit 0, the pause screen names keys (the desktop's texts)
+//   1   flags: bit 0, the pause screen names keys (the desktop's texts);
+//       bit 1, the prompts name taps (a touch screen's, set after bit 0's)
 //   1   the Endless menu's selected line, 0-2, as the starting pass began
 //   1   end: 1 the game went back to the title, 2 the host asked it to end
 //   8   date the game ended, seconds since 1970 (signed)
@@ -70,7 +71,7 @@ bool printable(const std::string& text) {
 bool headerInRange(const ReplayHeader& h) {
     const KeepStart& s = h.start;
     return printable(h.gameVersion) && s.difficulty <= 3 && s.language >= 1 && s.language <= 2 &&
-           s.volume <= 128 && s.volume % 16 == 0 && s.flags <= KEEP_KEYBOARD_TEXTS &&
+           s.volume <= 128 && s.volume % 16 == 0 && s.flags <= (KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS) &&
            s.menuSelection <= 2 &&
            (h.endKind == REPLAY_END_LEFT_PLAY || h.endKind == REPLAY_END_QUIT) &&
            h.score % 10 == 0 && h.passes >= 1 && h.passes <= REPLAY_MAX_PASSES &&

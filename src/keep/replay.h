@@ -21,7 +21,7 @@ struct KeepStart {
     uint8_t difficulty = 0;     // 0 easy to 3 evil
     uint8_t language = 1;       // 1 English, 2 German
     uint8_t volume = 96;        // 0 to 128 in steps of 16
-    uint8_t flags = 0;          // KEEP_KEYBOARD_TEXTS
+    uint8_t flags = 0;          // KEEP_KEYBOARD_TEXTS, KEEP_TOUCH_TEXTS
     uint8_t menuSelection = 1;  // of the Endless menu, whose Start Game begins play
     uint32_t tickBase = 0;      // the last tick answered before the pass
     uint32_t logicStamp = 0;    // the main loop's stamps (core/main.h)
@@ -36,6 +36,7 @@ struct KeepStart {
     bool operator==(const KeepStart& other) const;
 };
 const uint8_t KEEP_KEYBOARD_TEXTS = 1;  // the pause screen names keys, not buttons
+const uint8_t KEEP_TOUCH_TEXTS = 2;     // the prompts name taps (after the keys' texts)
 
 enum ReplayEnd : uint8_t {
     REPLAY_END_LEFT_PLAY = 1,  // the game went back to the title: B after game over, or SELECT

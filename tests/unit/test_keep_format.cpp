@@ -193,7 +193,7 @@ TEST(KeepFormat, DamageTruncationAndOtherVersionsAreRefused) {
         {DIFFICULTY_AT, 4, REPLAY_DAMAGED},
         {DIFFICULTY_AT + 1, 3, REPLAY_DAMAGED},      // language
         {DIFFICULTY_AT + 2, 100, REPLAY_DAMAGED},    // volume off its steps
-        {DIFFICULTY_AT + 3, 2, REPLAY_DAMAGED},      // an unknown flag
+        {DIFFICULTY_AT + 3, 4, REPLAY_DAMAGED},      // an unknown flag
         {DIFFICULTY_AT + 5, 3, REPLAY_DAMAGED},      // end
         {PASSES_AT, 0, REPLAY_DAMAGED},              // passes 77 to 0
         {PASSES_AT + 3, 2, REPLAY_DAMAGED},          // past 2^24

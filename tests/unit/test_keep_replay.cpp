@@ -145,6 +145,7 @@ TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     game.difficulty = 3;
     game.volume = 32;
     useKeyboardTexts();
+    useTouchTexts();
     game.setMode(MODE_MENU);
     Game::showEndlessMenu();
     game.menu.selection = 2;
@@ -154,7 +155,7 @@ TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     game.startAnimation(SHEET_COMBO_TIMER, 1, 0, 1, Game::comboEnd);
     game.sheets[SHEET_COMBO_TIMER].currentFrame = 1;
     KeepStart captured = keepCaptureStart();
-    EXPECT_EQ(captured.flags, KEEP_KEYBOARD_TEXTS);
+    EXPECT_EQ(captured.flags, KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS);
     EXPECT_EQ(captured.comboStep, 5000u);
 
     resetGame();
@@ -162,6 +163,7 @@ TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     EXPECT_TRUE(keepCaptureStart() == captured);
     EXPECT_EQ(game.mode, MODE_MENU);
     EXPECT_STREQ(game.menu.entries[1].label, textTable[1][TXT_START_GAME]);
+    EXPECT_STREQ(textTable[1][TXT_PRESS_START], textTable[1][TXT_TAP_TO_RESUME]);
     EXPECT_EQ(game.buttonDevice->state[BTN_B], 1);
     EXPECT_EQ(game.players[SHEET_COMBO_TIMER].onEnd, &Game::comboEnd);
 }

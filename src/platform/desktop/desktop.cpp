@@ -194,8 +194,12 @@ bool platformQuitRequested() {
 }
 
 bool platformPauseRequested() { return keepPause(input.takePauseRequest()); }
-bool platformHasTouch() { return false; }  // no touch screen, for now
-bool platformTakeTouch(TouchPoint*) { return false; }
+bool platformHasTouch() { return keepTouchScreen(false); }  // no touch screen, for now
+
+bool platformTakeTouch(TouchPoint* out) {
+    *out = TouchPoint{0, 0, 0};
+    return keepTouch(false, out);
+}
 
 bool platformTracing() { return tracing; }
 

@@ -2,6 +2,7 @@
 // screen reports, taken by the game through platformTakeTouch.
 #include <cstdint>
 
+#include "keep/keep.h"
 #include "platform/platform.h"
 #include "platform/sim/sim.h"
 #include "platform/touch_queue.h"
@@ -62,6 +63,11 @@ void simTouchReset() {
     drag = Drag{};
 }
 
-bool platformHasTouch() { return touched; }
+// Through keep.h, like every answer: a replay's own when one plays.
+bool platformHasTouch() { return keepTouchScreen(touched); }
 
-bool platformTakeTouch(TouchPoint* out) { return queue.take(out); }
+bool platformTakeTouch(TouchPoint* out) {
+    bool got = queue.take(out);
+    if (!got) *out = TouchPoint{0, 0, 0};
+    return keepTouch(got, out);
+}
