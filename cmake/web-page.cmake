@@ -2,7 +2,7 @@
 # pelmora.wasm and pelmora.data (the data/ folder, loaded before the game
 # starts). Any static web server serves the folder as it is.
 add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/platform/web/web.cpp
-  src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp
+  src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp src/platform/web/web_pad.cpp
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
   src/platform/web/glibc_random.cpp src/platform/web/web_random.cpp)
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)

@@ -1,10 +1,11 @@
-// The browser: the page (web/index.html) hands keys and the tab's visibility
+// The browser: the page (web/index.html) hands keys, pads and the tab's visibility
 // in through the exported web* calls below; they go through the desktop's
 // key logic (desktop_input.cpp), so the keys and their rules are the
 // desktop's. SDL draws with its dummy driver into memory; each changed frame
 // is copied to the page's canvas. Sound goes out through SDL's Web Audio
 // driver, which the page starts at the first key, as browsers want.
 #include "platform/web/web_keys.h"
+#include "platform/web/web_pad.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 namespace {
 
 DesktopInput input;
+WebPad pad;
 const int BUTTON_HANDLE = 0;
 
 SDL_Surface* screen = nullptr;
@@ -70,6 +72,18 @@ EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
     event.key.keysym.sym = sym;
     input.take(event, now());
     return 1;
+}
+
+// A pad's button or left-stick axis changed (the page polls the Gamepad
+// API); it goes in as the desktop's joystick 0 does.
+EMSCRIPTEN_KEEPALIVE void webPadButton(int index, int down, int standard) {
+    SDL_Event event;
+    if (pad.button(index, down != 0, standard != 0, &event)) input.take(event, now());
+}
+
+EMSCRIPTEN_KEEPALIVE void webPadAxis(int index, double value) {
+    SDL_Event event;
+    if (pad.axis(index, value, &event)) input.take(event, now());
 }
 
 // The tab was hidden or shown again. Hidden, a running game pauses as when
