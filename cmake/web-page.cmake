@@ -8,15 +8,61 @@ add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/pla
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+# Music the title does not play comes after the title shows (the page
+# fetches it and input waits for it): the first frame needs fewer bytes.
+set(PELMORA_WEB_LATE_FILES music/menu.ogg music/wood.ogg music/gameover.ogg)
+set(PELMORA_WEB_EXCLUDED)
+foreach(late ${PELMORA_WEB_LATE_FILES})
+  configure_file(${PROJECT_SOURCE_DIR}/data/${late} ${PROJECT_BINARY_DIR}/${late} COPYONLY)
+  list(APPEND PELMORA_WEB_EXCLUDED "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/data/${late}")
+endforeach()
 target_link_options(pelmora PRIVATE
   -sUSE_SDL=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # The page calls Module._pelmoraTouch for each finger (web_touch.cpp).
   -sEXPORTED_FUNCTIONS=_main,_pelmoraTouch
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@data")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@data" ${PELMORA_WEB_EXCLUDED})
 set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_DATA_FILES}")
-configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html ${PROJECT_BINARY_DIR}/index.html
+
+# index.html with the page's scripts inside it (one request fewer), the
+# manifest and the home-screen icons.
+set(PELMORA_WEB_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/web)
+set(PELMORA_PAGE_SCRIPTS core audio layout input offline)
+set(PELMORA_PAGE_SCRIPT "")
+foreach(script ${PELMORA_PAGE_SCRIPTS})
+  file(READ ${PELMORA_WEB_SOURCE}/page/${script}.js text)
+  string(APPEND PELMORA_PAGE_SCRIPT "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PELMORA_WEB_SOURCE}/page/${script}.js)
+endforeach()
+list(JOIN PELMORA_WEB_LATE_FILES "\", \"" late_json)
+string(REPLACE "/*@LATE_FILES@*/[]" "[\"${late_json}\"]" PELMORA_PAGE_SCRIPT
+  "${PELMORA_PAGE_SCRIPT}")
+file(READ ${PELMORA_WEB_SOURCE}/index.html text)
+string(REPLACE "/*@PAGE_SCRIPT@*/\n" "${PELMORA_PAGE_SCRIPT}" text "${text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_WEB_SOURCE}/index.html)
+file(WRITE ${PROJECT_BINARY_DIR}/CMakeFiles/index.html "${text}")
+configure_file(${PROJECT_BINARY_DIR}/CMakeFiles/index.html ${PROJECT_BINARY_DIR}/index.html
   COPYONLY)
+configure_file(${PELMORA_WEB_SOURCE}/manifest.json ${PROJECT_BINARY_DIR}/manifest.json COPYONLY)
+foreach(size 192 512)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/web/icon-${size}.png
+    ${PROJECT_BINARY_DIR}/icon-${size}.png COPYONLY)
+endforeach()
+
+# The service worker, written after each link: it names this build's files
+# with their hashes (cmake/web-offline.cmake).
+set(PELMORA_WEB_KEPT index.html pelmora.js pelmora.wasm pelmora.data manifest.json
+  icon-192.png icon-512.png ${PELMORA_WEB_LATE_FILES})
+string(REPLACE ";" "|" kept "${PELMORA_WEB_KEPT}")
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DTEMPLATE=${PELMORA_WEB_SOURCE}/sw.js
+    -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${kept}
+    -P ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
+  DEPENDS pelmora ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
+    ${PELMORA_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
+  VERBATIM)
+add_custom_target(pelmora-offline ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
 # EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
 # argument list are extensions that -Wpedantic names.
 set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_touch.cpp

@@ -60,8 +60,14 @@ void focus(bool gained) {
 
 extern "C" {
 
-// A key went down or up; answers 1 when the game uses it, so that the page
-// keeps it from scrolling or going back.
+// 1 when the game uses the key, so that the page keeps it from scrolling or
+// going back, also while its press waits for the game.
+EMSCRIPTEN_KEEPALIVE int webKeyKnown(const char* key, const char* code) {
+    SDLKey sym = webKeySym(key, code);
+    return sym != SDLK_UNKNOWN && keyBit(sym) >= 0 ? 1 : 0;
+}
+
+// A key went down or up; answers 1 when the game uses it.
 EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
     SDLKey sym = webKeySym(key, code);
     if (sym == SDLK_UNKNOWN || keyBit(sym) < 0) return 0;
@@ -197,9 +203,10 @@ void platformBeginPass() {}
 // The browser calls each pass at its display's pace.
 void platformIdle(uint32_t) {}
 
-// For the page's measure of the sound's delay.
-void platformNoteEffect(const char*) {
-    EM_ASM({ if (Module["pelmoraEffect"]) Module["pelmoraEffect"](); });
+// For the page's measure of the sound's delay, and its tests.
+void platformNoteEffect(const char* name) {
+    int at = static_cast<int>(reinterpret_cast<intptr_t>(name));
+    EM_ASM({ if (Module["pelmoraEffect"]) Module["pelmoraEffect"](UTF8ToString($0)); }, at);
 }
 
 void platformNoteMusic(const char* path) {
