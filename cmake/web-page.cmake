@@ -4,7 +4,9 @@
 add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/platform/web/web.cpp
   src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp src/platform/web/web_pad.cpp
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
-  src/platform/web/glibc_random.cpp src/platform/web/web_random.cpp)
+  src/platform/web/glibc_random.cpp
+  src/platform/web/web_random.cpp src/platform/web/web_settings.cpp
+  src/platform/desktop/desktop_settings.cpp)
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
@@ -18,16 +20,18 @@ foreach(late ${PELMORA_WEB_LATE_FILES})
 endforeach()
 target_link_options(pelmora PRIVATE
   -sUSE_SDL=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -lidbfs.js
   # The page calls Module._pelmoraTouch for each finger (web_touch.cpp).
   -sEXPORTED_FUNCTIONS=_main,_pelmoraTouch
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/platform/web/web_storage.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@data" ${PELMORA_WEB_EXCLUDED})
-set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_DATA_FILES}")
+set_target_properties(pelmora PROPERTIES LINK_DEPENDS
+  "${PELMORA_DATA_FILES};${PROJECT_SOURCE_DIR}/src/platform/web/web_storage.js")
 
 # index.html with the page's scripts inside it (one request fewer), the
 # manifest and the home-screen icons.
 set(PELMORA_WEB_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/web)
-set(PELMORA_PAGE_SCRIPTS core audio layout input offline)
+set(PELMORA_PAGE_SCRIPTS core audio layout input offline load)
 set(PELMORA_PAGE_SCRIPT "")
 foreach(script ${PELMORA_PAGE_SCRIPTS})
   file(READ ${PELMORA_WEB_SOURCE}/page/${script}.js text)
@@ -50,21 +54,34 @@ foreach(size 192 512)
     ${PROJECT_BINARY_DIR}/icon-${size}.png COPYONLY)
 endforeach()
 
+# The two big files gzipped as well, unpacked by the page as they arrive
+# (page/load.js): a plain server sends them as they are.
+find_program(PELMORA_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/pelmora.wasm.gz ${PROJECT_BINARY_DIR}/pelmora.data.gz
+  COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.wasm
+  COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.data
+  DEPENDS pelmora
+  VERBATIM)
+
 # The service worker, written after each link: it names this build's files
-# with their hashes (cmake/web-offline.cmake).
-set(PELMORA_WEB_KEPT index.html pelmora.js pelmora.wasm pelmora.data manifest.json
-  icon-192.png icon-512.png ${PELMORA_WEB_LATE_FILES})
+# with their hashes (cmake/web-offline.cmake); the plain and the packed big
+# files are kept by the browsers that use them.
+set(PELMORA_WEB_KEPT index.html pelmora.js pelmora.wasm:plain pelmora.data:plain
+  pelmora.wasm.gz:packed pelmora.data.gz:packed manifest.json icon-192.png icon-512.png
+  ${PELMORA_WEB_LATE_FILES})
 string(REPLACE ";" "|" kept "${PELMORA_WEB_KEPT}")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DTEMPLATE=${PELMORA_WEB_SOURCE}/sw.js
     -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${kept}
     -P ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
-  DEPENDS pelmora ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
+  DEPENDS pelmora ${PROJECT_BINARY_DIR}/pelmora.wasm.gz ${PROJECT_BINARY_DIR}/pelmora.data.gz
+    ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
     ${PELMORA_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
   VERBATIM)
 add_custom_target(pelmora-offline ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
+
 # EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
 # argument list are extensions that -Wpedantic names.
 set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_touch.cpp
-  PROPERTIES COMPILE_OPTIONS
+  src/platform/web/web_settings.cpp PROPERTIES COMPILE_OPTIONS
   "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")

@@ -2,8 +2,8 @@
 // under its default autoplay policy): the page fits both ways round and
 // never scrolls or zooms, the first real tap starts the sound, the controls
 // press START, SELECT and L, a second visit plays with no network, settings
-// survive a reload and a damaged store gives the defaults, and a pad moves
-// the cursor and swaps. Each check in a browser context of its own.
+// survive a reload and a damaged store gives the defaults, a new version
+// replaces the old whole, and a pad moves the cursor and swaps. Each check in a browser context of its own.
 //
 //   node check-phone.js DEVTOOLS-WS-URL BUILD-WEB-DIR SIM-PICTURES OUT-DIR CALENDAR
 'use strict';
@@ -12,6 +12,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const lib = require('./phone-lib');
 const {checkLayout, checkStill, checkInsets, sameAsSim} = require('./phone-checks');
+const {offline, update} = require('./phone-offline');
 
 const [wsEndpoint, buildDir, simDir, outDir, calendar] = process.argv.slice(2);
 const failures = [];
@@ -34,31 +35,39 @@ async function withContext(browser, label, body) {
 const phone = (p) => ({...lib.PHONE, width: p.width, height: p.height});
 const address = (server) => `${server.url}index.html?time=${calendar}`;
 const shot = (name, png) => fs.writeFileSync(path.join(outDir, name + '.png'), png);
-const state = (page) => page.evaluate(() => Module.pelmoraAudio && Module.pelmoraAudio.context.state);
 
-// Both ways round: what fits, what a finger cannot do, the first tap's sound.
+// Both ways round: the first tap's sound (read before anything puppeteer's
+// evaluate would count as a gesture), then what fits, what a finger cannot
+// do, the notches' room.
 async function layoutAndSound(context, server, size) {
   const page = await lib.newPage(context, phone(size), size.name);
   await page.goto(address(server));
-  await lib.firstFrame(page);
+  await lib.firstFrameQuietly(page);
+  const AUDIO = 'Module.pelmoraAudio ? Module.pelmoraAudio.context.state : "none"';
+  const WORDS = 'document.getElementById("status").textContent';
+  await lib.sleep(300);
+  const titleUrl = await lib.quietly(page, 'document.getElementById("canvas").toDataURL()');
+  const before = await lib.quietly(page, AUDIO);
+  const prompt = await lib.quietly(page, WORDS);
+  if (before === 'running') fail(`${size.name}: the sound runs before any tap`);
+  if (!/^Tap/.test(prompt)) fail(`${size.name}: before a tap the page says ${JSON.stringify(prompt)}`);
+  const box = JSON.parse(await lib.quietly(page, 'JSON.stringify((() => { const r = ' +
+      'document.getElementById("canvas").getBoundingClientRect(); ' +
+      'return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })())'));
+  await lib.tap(page, box.x, box.y);
+  let after = before;
+  for (let i = 0; i < 100 && after !== 'running'; ++i) {
+    await lib.sleep(50);
+    after = await lib.quietly(page, AUDIO);
+  }
+  if (after !== 'running') fail(`${size.name}: after a tap the AudioContext is ${after}`);
+  note(`${size.name}: sound ${before} before the first tap, ${after} after it`);
   await lib.sleep(150);
   await page.screenshot({path: path.join(outDir, `page-${size.name}.png`)});
   for (const problem of await checkLayout(page)) fail(`${size.name}: ${problem}`);
-  const title = await sameAsSim(page, await lib.canvasPng(page), simDir, ['title', 'title-blink']);
+  const titlePng = Buffer.from(titleUrl.split(',')[1], 'base64');
+  const title = await sameAsSim(page, titlePng, simDir, ['title', 'title-blink']);
   if (title !== true) fail(`${size.name}: the title differs from the simulator's: ${title}`);
-  const before = await state(page);
-  if (before === 'running') fail(`${size.name}: the sound runs before any tap`);
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
-  });
-  await lib.tap(page, box.x, box.y);
-  await page.waitForFunction(
-      () => Module.pelmoraAudio && Module.pelmoraAudio.context.state === 'running',
-      {timeout: 5000, polling: 50}).catch(async () => {
-    fail(`${size.name}: after a tap the AudioContext is ${await state(page)}`);
-  });
-  note(`${size.name}: sound ${before} before the first tap, ${await state(page)} after it`);
   for (const problem of await checkStill(page)) fail(`${size.name}: ${problem}`);
   for (const problem of await checkInsets(page)) fail(`${size.name}: ${problem}`);
   await page.close();
@@ -95,31 +104,6 @@ async function controls(context, server) {
     await control(page, 'raise');
   }
   await lib.waitMusic(page, 'gameover.ogg', 2000).catch(() => fail('Raise never ended a game'));
-  await page.close();
-}
-
-// A visit, then the network gone (the server stopped, the page offline): the
-// page, its late music and a game all come from the service worker's cache.
-async function offline(context, server) {
-  let page = await lib.newPage(context, phone(lib.PHONES[0]), 'offline');
-  await page.goto(address(server));
-  await lib.firstFrame(page);
-  await page.waitForFunction(() => window.pelmora.offline === 'ready', {timeout: 60000, polling: 100});
-  await page.close();
-  await server.stop();
-  page = await lib.newPage(context, phone(lib.PHONES[0]), 'offline');
-  await page.setOfflineMode(true);
-  await page.goto(address(server));
-  const frame = await lib.firstFrame(page);
-  await lib.inputOpen(page);
-  for (const key of ['b', 'b', 'ArrowDown', 'b']) await lib.press(page, key);
-  await lib.waitMusic(page, 'wood.ogg');
-  const a = await lib.canvasPng(page);
-  await lib.sleep(1200);  // the countdown moves on
-  if (a.equals(await lib.canvasPng(page))) fail('offline: the game stands still');
-  const lost = await page.evaluate(() => window.pelmora.lines.filter((l) => /rror|ailed/.test(l)));
-  if (lost.length) fail('offline: ' + lost.join('; '));
-  note(`offline: first frame at ${Math.round(frame)} ms with the server stopped, a game runs`);
   await page.close();
 }
 
@@ -193,11 +177,19 @@ async function pad(context, server) {
     await page.goto(address(server));
     await lib.firstFrame(page);
     await lib.inputOpen(page);
+    // Held until the page has read the pad twice, as a finger holds longer
+    // than a frame; then a pause past the game's 200 ms gate.
+    const polled = async (w, i, v) => {
+      const seen = await page.evaluate((what, index, value) => {
+        window.padHeld[what][index] = value;
+        return window.pelmora.padPolls || 0;
+      }, w, i, v);
+      await page.waitForFunction((n) => (window.pelmora.padPolls || 0) >= n + 2,
+                                 {timeout: 10000, polling: 10}, seen);
+    };
     const hold = async (what, index, value) => {
-      await page.evaluate((w, i, v) => { window.padHeld[w][i] = v; }, what, index, value);
-      await lib.sleep(80);
-      await page.evaluate((w, i, v) => { window.padHeld[w][i] = v; }, what, index,
-                          what === 'axes' ? 0 : false);
+      await polled(what, index, value);
+      await polled(what, index, what === 'axes' ? 0 : false);
       await lib.sleep(250);
     };
     const note0 = await page.evaluate(() => document.querySelector('.pad').textContent);
@@ -233,7 +225,8 @@ async function main() {
       await withContext(browser, size.name, (c, s) => layoutAndSound(c, s, size));
     }
     await withContext(browser, 'controls', controls);
-    await withContext(browser, 'offline', offline);
+    await withContext(browser, 'offline', (c, s) => offline(c, s, address(s), {fail, note}));
+    await withContext(browser, 'update', (c) => update(c, buildDir, {fail, note}));
     await withContext(browser, 'settings', settings);
     await withContext(browser, 'refused storage', refused);
     await withContext(browser, 'pad', pad);

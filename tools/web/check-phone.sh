@@ -43,5 +43,12 @@ for script in title pad; do
         { echo "check-phone: pelmora-sim $script failed"; cat "$SIM/$script.out"; exit 1; }
 done
 
-NODE_PATH=$MODULES/node_modules timeout 900 node tools/web/check-phone.js "$WS" "$BUILD" \
-    "$SIM/out" "$OUT/web" "$CALENDAR"
+status=0
+NODE_PATH=$MODULES/node_modules node tools/web/check-phone.js "$WS" "$BUILD" "$SIM/out" \
+    "$OUT/web" "$CALENDAR" || status=1
+# PELMORA_WEB_SHOTS=DIR keeps the pages and pictures for a look, as ci-web.sh does.
+if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
+    mkdir -p "$PELMORA_WEB_SHOTS/phone"
+    cp "$OUT"/web/* "$PELMORA_WEB_SHOTS/phone/" 2>/dev/null || true
+fi
+exit $status

@@ -47,6 +47,7 @@ async function visit(context, url, offline) {
     return {
       fetchedBefore: sum(before, 'transferSize'), bodyBefore: sum(before, 'decodedBodySize'),
       fetchedAll: sum(entries, 'transferSize'), lateIn: window.pelmora.lateFilesMs,
+      steps: ['dataAt', 'wasmAt', 'runtimeAt'].map((k) => `${k} ${Math.round(window.pelmora[k])}`),
       files: entries.map((e) => `${e.name.replace(/.*\//, '')} ${e.transferSize} ` +
                                 `${Math.round(e.responseEnd)}`)};
   });
@@ -86,7 +87,7 @@ async function main() {
   for (const r of rows) {
     console.log([r.run, r.visit, Math.round(r.firstFrame), r.fetchedBefore, r.bodyBefore,
                  Math.round(r.lateIn || 0), r.fetchedAll].join(' | '));
-    if (process.env.PELMORA_MEASURE_FILES) console.log('    ' + r.files.join('\n    '));
+    if (process.env.PELMORA_MEASURE_FILES) console.log('    ' + r.steps.concat(r.files).join('\n    '));
   }
 }
 

@@ -26,7 +26,8 @@ async function checkLayout(page) {
       if (r.left < -0.01 || r.top < -0.01 || r.right > width + 0.01 || r.bottom > height + 0.01)
         problems.push(`${el.tagName.toLowerCase()}#${el.id} at ${r.left},${r.top}-${r.right},` +
                       `${r.bottom} leaves the screen`);
-      if (['status', 'touch-help'].includes(el.id) && el.scrollHeight > el.clientHeight + 1)
+      if (['status', 'touch-help'].includes(el.id) &&
+          (el.scrollHeight > el.clientHeight + 1 || el.scrollWidth > el.clientWidth + 1))
         problems.push(`#${el.id}'s text overflows its box`);
     }
     const layout = window.pelmora.layout || {};

@@ -75,6 +75,30 @@ async function firstFrame(page) {
   return page.evaluate(() => window.pelmora.firstFrame);
 }
 
+// An expression's value read as DevTools reads it, not as puppeteer's
+// evaluate does: that one counts as a gesture, which lets sound start.
+async function quietly(page, expression) {
+  const session = await page.createCDPSession();
+  try {
+    const {result, exceptionDetails} = await session.send('Runtime.evaluate',
+        {expression, returnByValue: true, awaitPromise: true, userGesture: false});
+    if (exceptionDetails) throw new Error(exceptionDetails.text);
+    return result.value;
+  } finally {
+    await session.detach();
+  }
+}
+
+// The first frame, waited for without a gesture.
+async function firstFrameQuietly(page) {
+  for (let waited = 0; waited < WAIT_MS; waited += 50) {
+    const at = await quietly(page, 'window.pelmora ? window.pelmora.firstFrame : null');
+    if (at !== null) return at;
+    await sleep(50);
+  }
+  throw new Error('no first frame');
+}
+
 // The game takes input once its late files are in.
 async function inputOpen(page) {
   await page.waitForFunction('window.pelmora.lateFilesMs !== undefined',
@@ -121,5 +145,5 @@ async function canvasPng(page) {
   return Buffer.from(url.split(',')[1], 'base64');
 }
 
-module.exports = {sleep, PHONE, PHONES, Server, newPage, firstFrame, inputOpen, tap, drag, press,
-                  waitMusic, canvasPng, freePort};
+module.exports = {sleep, PHONE, PHONES, Server, newPage, firstFrame, firstFrameQuietly, quietly,
+                  inputOpen, tap, drag, press, waitMusic, canvasPng, freePort};

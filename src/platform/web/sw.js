@@ -1,15 +1,19 @@
 // Pelmora's service worker: every file of one version of the page, kept in a
 // cache named by that version, so that the game plays with no network. The
 // build writes VERSION (the game's version and a hash of the built files)
-// and FILES (each file with its SHA-256). A version is kept only whole and
-// only with its own bytes: any file that does not match its hash fails the
-// install, and a later visit tries again. Once the new version takes over,
-// the old one's cache goes, so a page never mixes the two.
+// and FILES (each file with its SHA-256, and which browsers keep it). A
+// version is kept only whole and only with its own bytes: any file that does
+// not match its hash fails the install, and a later visit tries again. Once
+// the new version takes over, the old one's cache goes, so a page never
+// mixes the two.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'pelmora-' + VERSION;
 const PREFIX = 'pelmora-';
+// The big files come packed where the page can unpack them (page/load.js).
+const PACKED = typeof DecompressionStream === 'function';
+const KEPT = FILES.filter(([, , kind]) => kind === '' || kind === (PACKED ? 'packed' : 'plain'));
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
@@ -32,7 +36,7 @@ async function fetchChecked(path, hash) {
 
 async function keepAll() {
   const cache = await caches.open(CACHE);
-  for (const [path, hash] of FILES) {
+  for (const [path, hash] of KEPT) {
     if (await cache.match(path)) continue;  // an install cut short left it
     const response = await fetchChecked(path, hash);
     if (!response) throw new Error(path + ' is not the one of version ' + VERSION);
@@ -65,7 +69,7 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let path = url.pathname.slice(scope.pathname.length);
   if (request.mode === 'navigate' || path === '') path = 'index.html';
-  if (!FILES.some(([name]) => name === path)) return;
+  if (!KEPT.some(([name]) => name === path)) return;
   event.respondWith(caches.open(CACHE)
       .then((cache) => cache.match(path))
       .then((kept) => kept || fetch(request)));

@@ -6,6 +6,7 @@
 // driver, which the page starts at the first key, as browsers want.
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pad.h"
+#include "platform/web/web_settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -116,6 +117,7 @@ EMSCRIPTEN_KEEPALIVE void webFixCalendar(double seconds) {
 
 void platformStartup() {
     startMs = emscripten_get_now();
+    webReadSettings();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "webaudio", 1);
     // The page asks for its fixed calendar before anything is dealt.
@@ -216,6 +218,7 @@ void platformNoteMusic(const char* path) {
 
 void platformNoteLogicFrame() {
     input.logicFrameDone();
+    webKeepSettings();
     if (shownAgain) {
         shownAgain = false;
         focus(true);

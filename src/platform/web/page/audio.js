@@ -135,8 +135,10 @@
     var a = audio();
     var context = a ? a.context : earlyContext || (earlyContext = newContext(GAME_RATE));
     if (!context) return;
-    if (!audioStarted && page.firstFrame !== null) say('');
-    audioStarted = true;
+    if (!audioStarted) {
+      audioStarted = true;
+      sayStatus();
+    }
     if (context.state !== 'running' && context.state !== 'closed') context.resume();
   }
 

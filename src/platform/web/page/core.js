@@ -15,8 +15,12 @@
 
   function say(text) { statusLine.textContent = text; }
 
-  function soundPrompt() {
-    return touchScreen ? 'Tap to start the sound.' : 'Press a key to start the sound.';
+  // Once the game shows: how to start the sound, then nothing, or on a
+  // touch screen with no room for the help, the touch rules in short.
+  function sayStatus() {
+    if (page.firstFrame === null) return;
+    if (!audioStarted) say(touchScreen ? 'Tap to start the sound.' : 'Press a key to start the sound.');
+    else say(touchScreen && !touchHelpShown() ? 'Tap a block for the cursor; drag it to swap.' : '');
   }
 
   function goodbye() {
@@ -59,7 +63,8 @@
     canvas: canvas,
     print: line,
     printErr: line,
-    setStatus: function (text) { say(text || ''); },
+    // Emscripten's loading words; once the game shows, the page's own.
+    setStatus: function (text) { if (page.firstFrame === null) say(text || ''); },
     locateFile: locateFile,
     pelmoraStarting: function () {
       if (fixedTime !== null && isFinite(fixedTime)) Module['_webFixCalendar'](fixedTime);
@@ -76,13 +81,15 @@
       page.frames++;
       if (page.firstFrame === null) {
         page.firstFrame = performance.now();  // since the address was opened
-        say(audioStarted ? '' : soundPrompt());
+        sayStatus();
         firstFrameShown();
       }
     },
-    pelmoraSettings: function (language, difficulty, volume) {
+    pelmoraSettings: function (language, difficulty, volume, file) {
       page.settings = {language: language, difficulty: difficulty, volume: volume};
+      page.settingsFile = file;
     },
+    pelmoraStored: function () { page.settingsStored = (page.settingsStored || 0) + 1; },
     pelmoraEffect: function (name) {
       page.effectAt = performance.now();
       page.effects.push(name);
@@ -103,6 +110,7 @@
       page.music = music;
     },
     onRuntimeInitialized: function () {
+      page.runtimeAt = performance.now();
       window.addEventListener('keydown', function (e) { key(e, true); });
       window.addEventListener('keyup', function (e) { key(e, false); });
       window.addEventListener('blur', releaseAll);

@@ -140,6 +140,7 @@
   }
 
   function pollPad() {
+    page.padPolls = (page.padPolls || 0) + 1;
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     var pad = null;
     for (var i = 0; pads && i < pads.length && !pad; ++i)

@@ -20,7 +20,6 @@
     if (touchScreen) return;
     touchScreen = true;
     root.classList.add('touch');
-    if (page.firstFrame !== null && !audioStarted) say(soundPrompt());
     fit();
   }
 
@@ -104,9 +103,12 @@
                    devicePixels: fitted.scale * (window.devicePixelRatio || 1), inset: inset};
   }
 
+  function touchHelpShown() { return touchScreen && touchHelp.style.display !== 'none'; }
+
   function fit() {
     if (page.quit) return;
     if (touchScreen) fitTouch(); else fitKeys();
+    sayStatus();
   }
 
   window.addEventListener('resize', fit);

@@ -1,0 +1,67 @@
+  // --- loading: the code and the data, packed, both fetched at once ---------
+  // A plain server (Python's, as the README says) sends files as they are, so
+  // the build keeps the two big ones gzipped too: pelmora.wasm.gz compiles
+  // while it arrives, pelmora.data.gz is unpacked into what the game's file
+  // loader takes, and pelmora.js (fetched meanwhile) runs once the data is
+  // in. A server that unpacks them itself, or a browser that cannot, gets
+  // the plain files the usual way.
+  var PACKED = typeof DecompressionStream === 'function' && !params.has('plain') &&
+               typeof WebAssembly === 'object' && !!WebAssembly.compileStreaming;
+  var packedData = null;
+
+  // The body as sent, unpacked when it is gzip (its first two bytes say).
+  function unpack(response) {
+    if (!response.ok) throw new Error(response.url + ': ' + response.status);
+    var reader = response.body.getReader();
+    return reader.read().then(function (first) {
+      var body = new ReadableStream({
+        start: function (controller) { if (!first.done) controller.enqueue(first.value); },
+        pull: function (controller) {
+          return reader.read().then(function (next) {
+            if (next.done) controller.close(); else controller.enqueue(next.value);
+          });
+        }
+      });
+      var gzip = !first.done && first.value.length > 1 && first.value[0] === 0x1f &&
+                 first.value[1] === 0x8b;
+      return gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
+    });
+  }
+
+  function startGame() {
+    var script = document.createElement('script');
+    script.src = 'pelmora.js';
+    document.body.appendChild(script);
+  }
+
+  function plainWasm(imports, done) {
+    return WebAssembly.instantiateStreaming(fetch(locateFile('pelmora.wasm', '')), imports)
+        .then(function (result) { done(result.instance, result.module); });
+  }
+
+  if (PACKED) {
+    var wasmModule = fetch('pelmora.wasm.gz').then(unpack).then(function (body) {
+      return WebAssembly.compileStreaming(
+          new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
+    }).then(function (compiled) {
+      page.wasmAt = performance.now();
+      return compiled;
+    });
+    Module['instantiateWasm'] = function (imports, done) {
+      wasmModule.then(function (compiled) {
+        return WebAssembly.instantiate(compiled, imports).then(function (instance) {
+          done(instance, compiled);
+        });
+      }).catch(function () { return plainWasm(imports, done); });
+      return {};
+    };
+    Module['getPreloadedPackage'] = function () { return packedData; };
+    fetch('pelmora.data.gz').then(unpack).then(function (body) {
+      return new Response(body).arrayBuffer();
+    }).then(function (bytes) {
+      packedData = bytes;
+      page.dataAt = performance.now();
+    }, function () {}).then(startGame);
+  } else {
+    startGame();
+  }
