@@ -6,7 +6,7 @@ add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/pla
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
   src/platform/web/glibc_random.cpp
   src/platform/web/web_random.cpp src/platform/web/web_settings.cpp
-  src/platform/desktop/desktop_settings.cpp)
+  src/platform/settings/settings_file.cpp)
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)

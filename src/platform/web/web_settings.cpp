@@ -6,7 +6,7 @@
 #include <emscripten.h>
 
 #include "core/game.h"
-#include "platform/desktop/desktop_settings.h"
+#include "platform/settings/settings_file.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::string& settingsPath() {
     static std::string path;
     return path;
 }
-DesktopSettings kept;  // as read, or as last written
+KeptSettings kept;  // as read, or as last written
 bool applied = false;
 
 // For the page's tests: what the game now holds, and where it is kept.
@@ -29,8 +29,8 @@ void report() {
 }  // namespace
 
 void webReadSettings() {
-    settingsPath() = desktopSettingsPath();
-    readDesktopSettings(settingsPath(), &kept);
+    settingsPath() = settingsFilePath();
+    readSettingsFile(settingsPath(), &kept);
 }
 
 void webApplySettings() {
@@ -43,7 +43,7 @@ void webApplySettings() {
 
 void webKeepSettings() {
     if (!applied) return;
-    DesktopSettings now = kept;
+    KeptSettings now = kept;
     now.language = game.language;
     now.difficulty = game.difficulty;
     now.volume = game.volume;
@@ -51,6 +51,6 @@ void webKeepSettings() {
     kept = now;
     report();
     // A file that cannot be written in the page's memory is simply not kept.
-    if (writeDesktopSettings(settingsPath(), kept))
+    if (writeSettingsFile(settingsPath(), kept))
         EM_ASM({ if (Module["pelmoraStore"]) Module["pelmoraStore"](); });
 }
