@@ -57,7 +57,8 @@ endforeach()
 # The two big files gzipped as well, unpacked by the page as they arrive
 # (page/load.js): a plain server sends them as they are.
 find_program(PELMORA_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/pelmora.wasm.gz ${PROJECT_BINARY_DIR}/pelmora.data.gz
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/pelmora.wasm.gz ${PROJECT_BINARY_DIR}/pelmora.data.gz
   COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.wasm
   COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.data
   DEPENDS pelmora

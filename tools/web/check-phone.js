@@ -3,7 +3,8 @@
 // never scrolls or zooms, the first real tap starts the sound, the controls
 // press START, SELECT and L, a second visit plays with no network, settings
 // survive a reload and a damaged store gives the defaults, a new version
-// replaces the old whole, and a pad moves the cursor and swaps. Each check in a browser context of its own.
+// replaces the old whole, and a pad moves the cursor and swaps. Each check
+// in a browser context of its own.
 //
 //   node check-phone.js DEVTOOLS-WS-URL BUILD-WEB-DIR SIM-PICTURES OUT-DIR CALENDAR
 'use strict';
@@ -50,7 +51,8 @@ async function layoutAndSound(context, server, size) {
   const before = await lib.quietly(page, AUDIO);
   const prompt = await lib.quietly(page, WORDS);
   if (before === 'running') fail(`${size.name}: the sound runs before any tap`);
-  if (!/^Tap/.test(prompt)) fail(`${size.name}: before a tap the page says ${JSON.stringify(prompt)}`);
+  if (!/^Tap/.test(prompt))
+    fail(`${size.name}: before a tap the page says ${JSON.stringify(prompt)}`);
   const box = JSON.parse(await lib.quietly(page, 'JSON.stringify((() => { const r = ' +
       'document.getElementById("canvas").getBoundingClientRect(); ' +
       'return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })())'));
@@ -151,7 +153,8 @@ async function settings(context, server) {
 async function refused(context, server) {
   const page = await lib.newPage(context, {width: 1000, height: 800}, 'refused');
   await page.evaluateOnNewDocument(() => {
-    Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('no', 'SecurityError'); }});
+    const refuse = () => { throw new DOMException('no', 'SecurityError'); };
+    Object.defineProperty(window, 'indexedDB', {get: refuse});
   });
   const got = await settingsAfter(page, server);
   if (!equal(got, DEFAULTS)) fail(`refused storage: the game starts with ${JSON.stringify(got)}`);
@@ -200,7 +203,7 @@ async function pad(context, server) {
     await hold('buttons', 13, true);
     const moved = await lib.canvasPng(page);
     shot('pad', moved);
-    const same = await sameAsSim(page, moved, simDir, ['pad-0', 'pad-1', 'pad-2', 'pad-3', 'pad-4']);
+    const same = await sameAsSim(page, moved, simDir, [0, 1, 2, 3, 4].map((i) => `pad-${i}`));
     await page.waitForFunction(() => performance.now() - window.pelmora.musicAt > 3300,
                                {timeout: 20000, polling: 50});
     await page.evaluate(() => { window.pelmora.effects = []; });
@@ -237,7 +240,8 @@ async function main() {
     console.log(`check-phone: ${failures.length} failed`);
     process.exit(1);
   }
-  console.log('check-phone: the page fits a phone, sounds, plays offline, keeps settings, reads pads');
+  console.log('check-phone: the page fits a phone, sounds, plays offline, keeps settings, ' +
+              'reads pads');
 }
 
 main().catch((e) => {

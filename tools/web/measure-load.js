@@ -82,12 +82,13 @@ async function main() {
   }
   console.log(throttled ? `throttled: CPU ${PROFILE.cpu}x, ${PROFILE.downBytes * 8 / 1e6} Mbit/s ` +
                           `down, ${PROFILE.latencyMs} ms round trip` : 'unthrottled');
-  console.log('run | visit | first frame ms | bytes fetched before it | unpacked | late music in ms' +
-              ' | bytes fetched in all');
+  console.log('run | visit | first frame ms | bytes fetched before it | unpacked | ' +
+              'late music in ms | bytes fetched in all');
   for (const r of rows) {
     console.log([r.run, r.visit, Math.round(r.firstFrame), r.fetchedBefore, r.bodyBefore,
                  Math.round(r.lateIn || 0), r.fetchedAll].join(' | '));
-    if (process.env.PELMORA_MEASURE_FILES) console.log('    ' + r.steps.concat(r.files).join('\n    '));
+    if (process.env.PELMORA_MEASURE_FILES)
+      console.log('    ' + r.steps.concat(r.files).join('\n    '));
   }
 }
 

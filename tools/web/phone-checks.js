@@ -84,7 +84,8 @@ async function checkStill(page) {
     scrollX: scrollX, scrollY: scrollY, scale: visualViewport.scale,
     offset: visualViewport.offsetTop + visualViewport.offsetLeft,
     selected: String(getSelection()), menus: window.menus}));
-  if (seen.scrollX || seen.scrollY || seen.offset) problems.push(`the page scrolled: ${JSON.stringify(seen)}`);
+  if (seen.scrollX || seen.scrollY || seen.offset)
+    problems.push(`the page scrolled: ${JSON.stringify(seen)}`);
   if (Math.abs(seen.scale - 1) > 1e-6) problems.push(`the page zoomed to ${seen.scale}`);
   if (seen.selected) problems.push(`a long press selected ${JSON.stringify(seen.selected)}`);
   if (seen.menus) problems.push(`a long press opened ${seen.menus} menu(s)`);

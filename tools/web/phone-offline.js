@@ -12,7 +12,8 @@ const MARK = '<meta name="pelmora-version" content="two">';
 const SHOWS_TWO = '!!document.querySelector(\'meta[name=pelmora-version]\')';
 
 async function workerReady(page) {
-  await page.waitForFunction(() => window.pelmora.offline === 'ready', {timeout: 60000, polling: 100});
+  await page.waitForFunction(() => window.pelmora.offline === 'ready',
+                             {timeout: 60000, polling: 100});
 }
 
 // A visit, then the network gone (the server stopped, the page offline): the
@@ -36,7 +37,8 @@ async function offline(context, server, address, report) {
   if (before.equals(await lib.canvasPng(page))) report.fail('offline: the game stands still');
   const lines = await page.evaluate(() => window.pelmora.lines.filter((l) => /rror|ailed/.test(l)));
   if (lines.length) report.fail('offline: ' + lines.join('; '));
-  report.note(`offline: first frame at ${Math.round(frame)} ms with the server stopped; a game runs`);
+  report.note(`offline: first frame at ${Math.round(frame)} ms with the server stopped; ` +
+              'a game runs');
   await page.close();
 }
 
@@ -55,9 +57,10 @@ function anotherVersion(buildDir, dir) {
   const index = path.join(dir, 'index.html');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</head>', `${MARK}\n</head>`));
   const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
-  const files = eval(worker.match(/const FILES = (\[[\s\S]*?\]);/)[1]);  // eslint-disable-line no-eval
+  const files = JSON.parse(worker.match(/const FILES = (\[[\s\S]*?\]);/)[1].replace(/'/g, '"'));
   for (const file of files)
-    file[1] = crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file[0]))).digest('hex');
+    file[1] = crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file[0])))
+        .digest('hex');
   const version = worker.match(/const VERSION = '(.*)';/)[1] + '-again';
   fs.writeFileSync(path.join(dir, 'sw.js'), worker
       .replace(/const VERSION = '.*';/, `const VERSION = '${version}';`)
@@ -103,7 +106,8 @@ async function update(context, buildDir, report) {
     await page.close();
     page = await lib.newPage(context, phone, 'update');
     await page.goto(server.url + 'index.html');
-    if (!(await pageSays(page))) report.fail('update: the visit after never showed the new version');
+    if (!(await pageSays(page)))
+      report.fail('update: the visit after never showed the new version');
     const kept = await page.evaluate(async () => {
       const names = await caches.keys();
       const out = {names, files: {}};
@@ -124,7 +128,8 @@ async function update(context, buildDir, report) {
     const wrong = two.files.filter(([name, hash]) => kept.files[name] && kept.files[name] !== hash);
     if (wrong.length || !kept.files['index.html'])
       report.fail(`update: kept files not of version two: ${wrong.map((f) => f[0])}`);
-    report.note(`update: version two replaced version one whole (${Object.keys(kept.files).length} files)`);
+    report.note('update: version two replaced version one whole ' +
+                `(${Object.keys(kept.files).length} files)`);
   } finally {
     await server.stop();
     fs.rmSync(dir, {recursive: true, force: true});

@@ -79,7 +79,8 @@
         if (sound.produced > 0) sound.underruns++;
         sound.produced = played;
       }
-      var frames = Math.floor((played + lead - sound.produced) / sound.chunkFrames) * sound.chunkFrames;
+      var chunks = Math.floor((played + lead - sound.produced) / sound.chunkFrames);
+      var frames = chunks * sound.chunkFrames;
       if (frames <= 0) return;
       var left = new Float32Array(frames), right = new Float32Array(frames);
       var ahead = (sound.produced - sound.context.currentTime * rate) / rate * 1000;
@@ -106,7 +107,8 @@
   }
 
   function openAudio(rate, channels, chunkFrames) {
-    var context = earlyContext && earlyContext.sampleRate === rate ? earlyContext : newContext(rate);
+    var early = earlyContext && earlyContext.sampleRate === rate;
+    var context = early ? earlyContext : newContext(rate);
     if (earlyContext && earlyContext !== context) earlyContext.close();
     earlyContext = null;
     if (!context) return 0;

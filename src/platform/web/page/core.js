@@ -19,8 +19,10 @@
   // touch screen with no room for the help, the touch rules in short.
   function sayStatus() {
     if (page.firstFrame === null) return;
-    if (!audioStarted) say(touchScreen ? 'Tap to start the sound.' : 'Press a key to start the sound.');
-    else say(touchScreen && !touchHelpShown() ? 'Tap a block for the cursor; drag it to swap.' : '');
+    if (!audioStarted)
+      say(touchScreen ? 'Tap to start the sound.' : 'Press a key to start the sound.');
+    else
+      say(touchScreen && !touchHelpShown() ? 'Tap a block for the cursor; drag it to swap.' : '');
   }
 
   function goodbye() {

@@ -148,7 +148,8 @@
     var id = pad ? pad.id || 'a pad' : null;
     if (id !== padId) {
       // Another pad, or none: what the last one held is let go.
-      for (var b = 0; b < padButtons.length; ++b) if (padButtons[b]) padButton(b, false, padStandard);
+      for (var b = 0; b < padButtons.length; ++b)
+        if (padButtons[b]) padButton(b, false, padStandard);
       for (var a = 0; a < padAxes.length; ++a) if (padAxes[a]) padAxis(a, 0);
       padButtons = [];
       padAxes = [];

@@ -88,7 +88,8 @@
       var rowTop = top + height - BUTTON;
       var each = Math.min(BUTTON_MAX, (width - 2 * GAP) / 3);
       var rowLeft = left + (width - 3 * each - 2 * GAP) / 2;
-      for (var i = 0; i < 3; ++i) place(buttons[i], rowLeft + i * (each + GAP), rowTop, each, BUTTON);
+      for (var i = 0; i < 3; ++i)
+        place(buttons[i], rowLeft + i * (each + GAP), rowTop, each, BUTTON);
       var helpTop = y + h + STATUS_HEIGHT + GAP;
       helpBox = {top: helpTop, height: rowTop - GAP - helpTop};
     }
