@@ -1,5 +1,6 @@
-// check-phone.js's looks at the service worker: a second visit plays with no
-// network, and a new version replaces the old one whole.
+// check-phone.js's looks at the service worker: the page can be installed, a
+// second visit plays with no network, and a new version replaces the old one
+// whole.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -23,6 +24,16 @@ async function offline(context, server, address, report) {
   await page.goto(address);
   await lib.firstFrame(page);
   await workerReady(page);
+  // What Chromium asks of a page before it offers to install it.
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  const {errors} = await session.send('Page.getAppManifest');
+  await session.detach();
+  // The check's own browser context is a private one, which Chromium names too.
+  for (const problem of installabilityErrors.filter((e) => e.errorId !== 'in-incognito')
+      .concat(errors)) {
+    report.fail('install: ' + JSON.stringify(problem));
+  }
   await page.close();
   await server.stop();
   page = await lib.newPage(context, phone, 'offline');
