@@ -54,29 +54,34 @@ foreach(size 192 512)
     ${PROJECT_BINARY_DIR}/icon-${size}.png COPYONLY)
 endforeach()
 
-# The two big files gzipped as well, unpacked by the page as they arrive
+# The three big files gzipped as well, unpacked by the page as they arrive
 # (page/load.js): a plain server sends them as they are.
 find_program(PELMORA_GZIP gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/pelmora.wasm.gz ${PROJECT_BINARY_DIR}/pelmora.data.gz
+set(PELMORA_WEB_PACKED)
+foreach(file pelmora.js pelmora.wasm pelmora.data)
+  list(APPEND PELMORA_WEB_PACKED ${PROJECT_BINARY_DIR}/${file}.gz)
+endforeach()
+# gzip gives each file its source's time; the touch makes them newer than it.
+add_custom_command(OUTPUT ${PELMORA_WEB_PACKED}
+  COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.js
   COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.wasm
   COMMAND ${PELMORA_GZIP} -9 -n -f -k ${PROJECT_BINARY_DIR}/pelmora.data
-  DEPENDS pelmora
+  COMMAND ${CMAKE_COMMAND} -E touch ${PELMORA_WEB_PACKED}
+  DEPENDS pelmora ${PROJECT_BINARY_DIR}/pelmora.wasm ${PROJECT_BINARY_DIR}/pelmora.data
   VERBATIM)
 
 # The service worker, written after each link: it names this build's files
 # with their hashes (cmake/web-offline.cmake); the plain and the packed big
 # files are kept by the browsers that use them.
-set(PELMORA_WEB_KEPT index.html pelmora.js pelmora.wasm:plain pelmora.data:plain
-  pelmora.wasm.gz:packed pelmora.data.gz:packed manifest.json icon-192.png icon-512.png
-  ${PELMORA_WEB_LATE_FILES})
+set(PELMORA_WEB_KEPT index.html pelmora.js:plain pelmora.wasm:plain pelmora.data:plain
+  pelmora.js.gz:packed pelmora.wasm.gz:packed pelmora.data.gz:packed manifest.json
+  icon-192.png icon-512.png ${PELMORA_WEB_LATE_FILES})
 string(REPLACE ";" "|" kept "${PELMORA_WEB_KEPT}")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DTEMPLATE=${PELMORA_WEB_SOURCE}/sw.js
     -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${kept}
     -P ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
-  DEPENDS pelmora ${PROJECT_BINARY_DIR}/pelmora.wasm.gz ${PROJECT_BINARY_DIR}/pelmora.data.gz
-    ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
+  DEPENDS pelmora ${PELMORA_WEB_PACKED} ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
     ${PELMORA_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
   VERBATIM)
 add_custom_target(pelmora-offline ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)

@@ -164,6 +164,19 @@ async function refused(context, server) {
   await page.close();
 }
 
+// A browser that cannot unpack (?plain stands for one) takes the plain files.
+async function plain(context, server) {
+  const page = await lib.newPage(context, {width: 1000, height: 800}, 'plain');
+  await page.goto(address(server) + '&plain');
+  await lib.firstFrame(page);
+  await lib.inputOpen(page);
+  const names = await page.evaluate(() => performance.getEntriesByType('resource')
+      .map((e) => e.name.replace(/.*\//, '')));
+  for (const name of ['pelmora.js', 'pelmora.wasm', 'pelmora.data'])
+    if (!names.includes(name)) fail(`plain: ${name} was not fetched: ${names}`);
+  await page.close();
+}
+
 // A stand-in pad: right on the stick and down on the d-pad during the
 // countdown (the well must equal the simulator's), then down twice and the
 // south button after it: the game swaps.
@@ -232,6 +245,7 @@ async function main() {
     await withContext(browser, 'update', (c) => update(c, buildDir, {fail, note}));
     await withContext(browser, 'settings', settings);
     await withContext(browser, 'refused storage', refused);
+    await withContext(browser, 'plain', plain);
     await withContext(browser, 'pad', pad);
   } finally {
     await browser.disconnect();

@@ -1,9 +1,9 @@
-  // --- loading: the code and the data, packed, both fetched at once ---------
+  // --- loading: the code and the data, packed, all fetched at once ---------
   // A plain server (Python's, as the README says) sends files as they are, so
-  // the build keeps the two big ones gzipped too: pelmora.wasm.gz compiles
+  // the build keeps the three big ones gzipped too: pelmora.wasm.gz compiles
   // while it arrives, pelmora.data.gz is unpacked into what the game's file
-  // loader takes, and pelmora.js (fetched meanwhile) runs once the data is
-  // in. A server that unpacks them itself, or a browser that cannot, gets
+  // loader takes, and pelmora.js.gz, unpacked meanwhile, runs once the data
+  // is in. A server that unpacks them itself, or a browser that cannot, gets
   // the plain files the usual way.
   var PACKED = typeof DecompressionStream === 'function' && !params.has('plain') &&
                typeof WebAssembly === 'object' && !!WebAssembly.compileStreaming;
@@ -28,9 +28,9 @@
     });
   }
 
-  function startGame() {
+  function startGame(source) {
     var script = document.createElement('script');
-    script.src = 'pelmora.js';
+    script.src = source || 'pelmora.js';
     document.body.appendChild(script);
   }
 
@@ -56,12 +56,18 @@
       return {};
     };
     Module['getPreloadedPackage'] = function () { return packedData; };
-    fetch('pelmora.data.gz').then(unpack).then(function (body) {
+    var code = fetch('pelmora.js.gz').then(unpack).then(function (body) {
+      return new Response(body).blob();
+    }).then(function (blob) {
+      return URL.createObjectURL(new Blob([blob], {type: 'text/javascript'}));
+    }, function () { return null; });
+    var data = fetch('pelmora.data.gz').then(unpack).then(function (body) {
       return new Response(body).arrayBuffer();
     }).then(function (bytes) {
       packedData = bytes;
       page.dataAt = performance.now();
-    }, function () {}).then(startGame);
+    }, function () {});
+    Promise.all([code, data]).then(function (done) { startGame(done[0]); });
   } else {
     startGame();
   }
