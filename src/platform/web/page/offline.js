@@ -39,7 +39,9 @@
   }
 
   function firstFrameShown() {
-    if (lateDone) keepOffline(); else fetchAllLate();
+    if (!lateDone) return fetchAllLate();
+    page.lateFilesMs = performance.now();
+    keepOffline();
   }
 
   // --- the service worker ---------------------------------------------------
