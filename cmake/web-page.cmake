@@ -9,24 +9,39 @@ add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/pla
   src/platform/settings/settings_file.cpp)
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
-file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
-# Music the title does not play comes after the title shows (the page
-# fetches it and input waits for it): the first frame needs fewer bytes.
+# The game's data/ in one tar, pelmora.data, which the page fetches while
+# pelmora.js starts and writes where the game reads it before the game
+# starts (web_data.js). Music the title does not play comes after the title
+# shows instead (the page fetches it and input waits for it): the first
+# frame needs fewer bytes.
+file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/data/*)
 set(PELMORA_WEB_LATE_FILES music/menu.ogg music/wood.ogg music/gameover.ogg)
-set(PELMORA_WEB_EXCLUDED)
 foreach(late ${PELMORA_WEB_LATE_FILES})
   configure_file(${PROJECT_SOURCE_DIR}/data/${late} ${PROJECT_BINARY_DIR}/${late} COPYONLY)
-  list(APPEND PELMORA_WEB_EXCLUDED "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/data/${late}")
+  list(REMOVE_ITEM PELMORA_DATA_FILES data/${late})
+endforeach()
+list(SORT PELMORA_DATA_FILES)
+list(TRANSFORM PELMORA_DATA_FILES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE data_paths)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/pelmora.data
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/pelmora.data --format=paxr
+    "--mtime=1970-01-01 UTC" -- ${PELMORA_DATA_FILES}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DEPENDS ${data_paths}
+  VERBATIM)
+set(PELMORA_WEB_PRE_JS src/platform/web/web_storage.js src/platform/web/web_data.js)
+set(pre_js)
+foreach(script ${PELMORA_WEB_PRE_JS})
+  list(APPEND pre_js "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${script}")
 endforeach()
 target_link_options(pelmora PRIVATE
   -sUSE_SDL=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -lidbfs.js
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -lidbfs.js
   # The page calls Module._pelmoraTouch for each finger (web_touch.cpp).
   -sEXPORTED_FUNCTIONS=_main,_pelmoraTouch
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/platform/web/web_storage.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@data" ${PELMORA_WEB_EXCLUDED})
-set_target_properties(pelmora PROPERTIES LINK_DEPENDS
-  "${PELMORA_DATA_FILES};${PROJECT_SOURCE_DIR}/src/platform/web/web_storage.js")
+  ${pre_js})
+list(TRANSFORM PELMORA_WEB_PRE_JS PREPEND ${PROJECT_SOURCE_DIR}/)
+set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_WEB_PRE_JS}")
 
 # index.html with the page's scripts inside it (one request fewer), the
 # manifest and the home-screen icons.

@@ -1,13 +1,13 @@
   // --- loading: the code and the data, packed, all fetched at once ---------
   // A plain server (Python's, as the README says) sends files as they are, so
-  // the build keeps the three big ones gzipped too: pelmora.wasm.gz compiles
-  // while it arrives, pelmora.data.gz is unpacked into what the game's file
-  // loader takes, and pelmora.js.gz, unpacked meanwhile, runs once the data
-  // is in. A server that unpacks them itself, or a browser that cannot, gets
-  // the plain files the usual way.
+  // the build keeps the three big ones gzipped too, and the page unpacks them
+  // as they arrive: pelmora.wasm.gz compiles meanwhile, pelmora.js.gz runs as
+  // soon as it is in, and pelmora.data.gz (data/ as a tar) is written where
+  // the game reads it by web_data.js, which holds the game's start until
+  // then. A server that unpacks them itself, or a browser that cannot, gets
+  // the plain files.
   var PACKED = typeof DecompressionStream === 'function' && !params.has('plain') &&
                typeof WebAssembly === 'object' && !!WebAssembly.compileStreaming;
-  var packedData = null;
 
   // The body as sent, unpacked when it is gzip (its first two bytes say).
   function unpack(response) {
@@ -39,6 +39,21 @@
         .then(function (result) { done(result.instance, result.module); });
   }
 
+  function plainBytes(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(response.url + ': ' + response.status);
+      return response.arrayBuffer();
+    });
+  }
+
+  var data = PACKED ? fetch('pelmora.data.gz').then(unpack).then(function (body) {
+    return new Response(body).arrayBuffer();
+  }).catch(function () { return plainBytes('pelmora.data'); }) : plainBytes('pelmora.data');
+  Module['pelmoraData'] = data.then(function (bytes) {
+    page.dataAt = performance.now();
+    return bytes;
+  });
+
   if (PACKED) {
     var wasmModule = fetch('pelmora.wasm.gz').then(unpack).then(function (body) {
       return WebAssembly.compileStreaming(
@@ -55,19 +70,11 @@
       }).catch(function () { return plainWasm(imports, done); });
       return {};
     };
-    Module['getPreloadedPackage'] = function () { return packedData; };
-    var code = fetch('pelmora.js.gz').then(unpack).then(function (body) {
+    fetch('pelmora.js.gz').then(unpack).then(function (body) {
       return new Response(body).blob();
     }).then(function (blob) {
       return URL.createObjectURL(new Blob([blob], {type: 'text/javascript'}));
-    }, function () { return null; });
-    var data = fetch('pelmora.data.gz').then(unpack).then(function (body) {
-      return new Response(body).arrayBuffer();
-    }).then(function (bytes) {
-      packedData = bytes;
-      page.dataAt = performance.now();
-    }, function () {});
-    Promise.all([code, data]).then(function (done) { startGame(done[0]); });
+    }, function () { return null; }).then(startGame);
   } else {
     startGame();
   }
