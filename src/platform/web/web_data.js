@@ -31,8 +31,11 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
         if (type === '5') {
           FS.mkdirTree(path);
         } else if (type === '0') {
-          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
-          FS.writeFile(path, bytes.subarray(body, body + size));
+          var folder = path.slice(0, path.lastIndexOf('/')) || '/';
+          FS.mkdirTree(folder);
+          // The file keeps its piece of the tar rather than a copy of it.
+          FS.createDataFile(folder, path.slice(folder.length + 1),
+                            bytes.subarray(body, body + size), true, true, true);
         }
       }
       at = body + Math.ceil(size / BLOCK) * BLOCK;

@@ -4,28 +4,18 @@
   // as they arrive: pelmora.wasm.gz compiles meanwhile, pelmora.js.gz runs as
   // soon as it is in, and pelmora.data.gz (data/ as a tar) is written where
   // the game reads it by web_data.js, which holds the game's start until
-  // then. A server that unpacks them itself, or a browser that cannot, gets
-  // the plain files.
-  var PACKED = typeof DecompressionStream === 'function' && !params.has('plain') &&
-               typeof WebAssembly === 'object' && !!WebAssembly.compileStreaming;
+  // then. A browser that cannot unpack gets the plain files.
+  var early = window.pelmoraFetches;  // asked for in the page's head
+  var PACKED = !!early;
 
-  // The body as sent, unpacked when it is gzip (its first two bytes say).
+  // The body unpacked: a server that sent it gzip-encoded had the browser
+  // unpack it already; otherwise the page does, without a step of its own
+  // per piece, however small the pieces a slow network brings.
   function unpack(response) {
     if (!response.ok) throw new Error(response.url + ': ' + response.status);
-    var reader = response.body.getReader();
-    return reader.read().then(function (first) {
-      var body = new ReadableStream({
-        start: function (controller) { if (!first.done) controller.enqueue(first.value); },
-        pull: function (controller) {
-          return reader.read().then(function (next) {
-            if (next.done) controller.close(); else controller.enqueue(next.value);
-          });
-        }
-      });
-      var gzip = !first.done && first.value.length > 1 && first.value[0] === 0x1f &&
-                 first.value[1] === 0x8b;
-      return gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
-    });
+    var encoding = response.headers.get('Content-Encoding') || '';
+    if (/gzip/i.test(encoding)) return response.body;
+    return response.body.pipeThrough(new DecompressionStream('gzip'));
   }
 
   function startGame(source) {
@@ -46,7 +36,7 @@
     });
   }
 
-  var data = PACKED ? fetch('pelmora.data.gz').then(unpack).then(function (body) {
+  var data = PACKED ? early.data.then(unpack).then(function (body) {
     return new Response(body).arrayBuffer();
   }).catch(function () { return plainBytes('pelmora.data'); }) : plainBytes('pelmora.data');
   Module['pelmoraData'] = data.then(function (bytes) {
@@ -55,7 +45,7 @@
   });
 
   if (PACKED) {
-    var wasmModule = fetch('pelmora.wasm.gz').then(unpack).then(function (body) {
+    var wasmModule = early.wasm.then(unpack).then(function (body) {
       return WebAssembly.compileStreaming(
           new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
     }).then(function (compiled) {
@@ -70,7 +60,7 @@
       }).catch(function () { return plainWasm(imports, done); });
       return {};
     };
-    fetch('pelmora.js.gz').then(unpack).then(function (body) {
+    early.js.then(unpack).then(function (body) {
       return new Response(body).blob();
     }).then(function (blob) {
       return URL.createObjectURL(new Blob([blob], {type: 'text/javascript'}));
