@@ -1,12 +1,12 @@
 # The browser's page, in the build folder: index.html beside pelmora.js,
 # pelmora.wasm and pelmora.data (the data/ folder, loaded before the game
-# starts). Any static web server serves the folder as it is.
+# starts), the three also gzipped, the late music, the service worker, the
+# manifest and its icons. Any static web server serves the folder as it is.
 add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/platform/web/web.cpp
   src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp src/platform/web/web_pad.cpp
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
-  src/platform/web/glibc_random.cpp
-  src/platform/web/web_random.cpp src/platform/web/web_settings.cpp
-  src/platform/settings/settings_file.cpp)
+  src/platform/web/glibc_random.cpp src/platform/web/web_random.cpp
+  src/platform/web/web_settings.cpp src/platform/settings/settings_file.cpp)
 target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 # The game's data/ in one tar, pelmora.data, which the page fetches while

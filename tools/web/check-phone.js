@@ -68,7 +68,7 @@ async function layoutAndSound(context, server, size) {
   await page.screenshot({path: path.join(outDir, `page-${size.name}.png`)});
   for (const problem of await checkLayout(page)) fail(`${size.name}: ${problem}`);
   const titlePng = Buffer.from(titleUrl.split(',')[1], 'base64');
-  const title = await sameAsSim(page, titlePng, simDir, ['title', 'title-blink']);
+  const title = await sameAsSim(page, titlePng, simDir, ['title-touch', 'title-touch-blink']);
   if (title !== true) fail(`${size.name}: the title differs from the simulator's: ${title}`);
   for (const problem of await checkStill(page)) fail(`${size.name}: ${problem}`);
   for (const problem of await checkInsets(page)) fail(`${size.name}: ${problem}`);

@@ -20,11 +20,19 @@ mkdir -p "$SIM/out" "$OUT/web"
 # A press is one logic frame long, as the page's key logic makes it; the
 # calendar is set again before it would reach the next second.
 press() { printf 'hold %s\nwait 16\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
+# The title as a touch screen shows it, its prompt naming the tap: a touch
+# shows the touch texts, but the first one leaves the title, so this is the
+# title come back after a game raised to its end.
 {
     echo "time $CALENDAR"
-    echo "wait 150"; echo "shot out/title.png"
-    echo "wait 500"; echo "time $CALENDAR"
-    echo "wait 500"; echo "shot out/title-blink.png"
+    echo "wait 400"
+    echo "tap 160 120"; echo "wait 300"
+    for key in B DOWN B; do press $key; done
+    for _ in $(seq 1 400); do press R 200; done
+    echo "time $CALENDAR"  # the wallpaper is dealt from the calendar's second
+    press B 150
+    echo "shot out/title-touch.png"
+    echo "wait 1000"; echo "shot out/title-touch-blink.png"
 } > "$SIM/title.sim"
 # Into a game, then right and down during its countdown, while the well
 # stands still: the pad's moves. A shot every half second after them stands
