@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package's own files: the menu entry and the metadata validate,
-# the manual page formats without warnings, and the committed icons are what
-# the generator draws from the blocks as they are now.
+# the manual page formats without warnings, and the committed icons (the
+# desktop's and the browser page's) are what the generator draws from the
+# blocks as they are now.
 # Usage: package_files.sh BUILD_PACKAGING_DIR   (from the project root)
 set -u
 built=$1
@@ -14,19 +15,25 @@ warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$built/pelmora.6" 2>&1)
 /usr/bin/python3 - <<'PY' || status=1
 import pathlib, subprocess, sys, tempfile
 from PIL import Image
+# The desktop's hicolor icons and the browser page's home-screen icons.
+KEPT = {"hicolor": pathlib.Path("packaging/icons"), "web": pathlib.Path("packaging/web")}
 with tempfile.TemporaryDirectory() as tmp:
-    subprocess.run(["/usr/bin/python3", "tools/assets/gen_assets.py", "--only-icons", "--icons", tmp],
+    out = {name: pathlib.Path(tmp) / name for name in KEPT}
+    subprocess.run(["/usr/bin/python3", "tools/assets/gen_assets.py", "--only-icons",
+                    "--icons", out["hicolor"], "--web-icons", out["web"]],
                    check=True, stdout=subprocess.DEVNULL)
-    drawn = sorted(p.relative_to(tmp) for p in pathlib.Path(tmp).rglob("*.png"))
-    kept = sorted(p.relative_to("packaging/icons") for p in pathlib.Path("packaging/icons").rglob("*.png"))
-    if drawn != kept:
-        sys.exit("icons: committed %s, drawn %s" % (kept, drawn))
-    for rel in drawn:
-        a = Image.open(pathlib.Path(tmp) / rel)
-        b = Image.open(pathlib.Path("packaging/icons") / rel)
-        if a.size != b.size or a.mode != b.mode or a.tobytes() != b.tobytes():
-            sys.exit("icons: packaging/icons/%s is not what tools/assets/media/icon.py draws; "
-                     "run /usr/bin/python3 tools/assets/gen_assets.py --only-icons" % rel)
+    for name, kept_dir in KEPT.items():
+        drawn = sorted(p.relative_to(out[name]) for p in out[name].rglob("*.png"))
+        kept = sorted(p.relative_to(kept_dir) for p in kept_dir.rglob("*.png"))
+        if drawn != kept:
+            sys.exit("icons: committed %s, drawn %s" % (kept, drawn))
+        for rel in drawn:
+            a = Image.open(out[name] / rel)
+            b = Image.open(kept_dir / rel)
+            if a.size != b.size or a.mode != b.mode or a.tobytes() != b.tobytes():
+                sys.exit("icons: %s/%s is not what tools/assets/media/icon.py draws; "
+                         "run /usr/bin/python3 tools/assets/gen_assets.py --only-icons"
+                         % (kept_dir, rel))
 PY
 [ $status -ne 0 ] || echo ok
 exit $status

@@ -21,7 +21,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_keep.h"
 #include "platform/desktop/desktop_options.h"
-#include "platform/desktop/desktop_settings.h"
+#include "platform/settings/settings_file.h"
 #include "platform/keys/desktop_input.h"
 #include "platform/keys/desktop_keys.h"
 #include "platform/platform.h"
@@ -404,15 +404,15 @@ TEST(DesktopOptions, CommandLines) {
 
 TEST(DesktopSettingsFile, WhereItIs) {
     std::string config = getenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(desktopSettingsPath(), config + "/pelmora/settings");
+    EXPECT_EQ(settingsFilePath(), config + "/pelmora/settings");
     std::string home = getenv("HOME") ? getenv("HOME") : "";
     setenv("XDG_CONFIG_HOME", "relative/path", 1);  // ignored, as the standard says
     setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(desktopSettingsPath(), "/home/someone/.config/pelmora/settings");
+    EXPECT_EQ(settingsFilePath(), "/home/someone/.config/pelmora/settings");
     setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(desktopSettingsPath(), "/home/someone/.config/pelmora/settings");
+    EXPECT_EQ(settingsFilePath(), "/home/someone/.config/pelmora/settings");
     unsetenv("HOME");
-    EXPECT_EQ(desktopSettingsPath(), "") << "nowhere to keep them";
+    EXPECT_EQ(settingsFilePath(), "") << "nowhere to keep them";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     if (!home.empty()) setenv("HOME", home.c_str(), 1);
 }
@@ -421,16 +421,16 @@ TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
     char folder[] = "/tmp/pelmora-settings.XXXXXX";
     ASSERT_TRUE(mkdtemp(folder));
     std::string path = std::string(folder) + "/settings";
-    DesktopSettings defaults;
-    DesktopSettings german;
+    KeptSettings defaults;
+    KeptSettings german;
     german.language = 2;
     struct {
         const char* what;
         std::string text;
         SettingsRead result;
-        DesktopSettings expected;
+        KeptSettings expected;
     } cases[] = {
-        {"what the game writes", formatDesktopSettings(german), SETTINGS_READ, german},
+        {"what the game writes", formatSettingsFile(german), SETTINGS_READ, german},
         {"one value", "language=2\n", SETTINGS_READ, german},
         {"no newline at the end", "language=2", SETTINGS_READ, german},
         {"empty", "", SETTINGS_DAMAGED, defaults},
@@ -447,13 +447,13 @@ TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
     };
     for (const auto& c : cases) {
         writeFile(path, c.text);
-        DesktopSettings read;
-        EXPECT_EQ(readDesktopSettings(path, &read), c.result) << c.what;
+        KeptSettings read;
+        EXPECT_EQ(readSettingsFile(path, &read), c.result) << c.what;
         EXPECT_TRUE(read == c.expected) << c.what;
     }
-    DesktopSettings read;
-    EXPECT_EQ(readDesktopSettings(std::string(folder) + "/absent", &read), SETTINGS_ABSENT);
-    EXPECT_EQ(readDesktopSettings(folder, &read), SETTINGS_UNREADABLE) << "a folder";
+    KeptSettings read;
+    EXPECT_EQ(readSettingsFile(std::string(folder) + "/absent", &read), SETTINGS_ABSENT);
+    EXPECT_EQ(readSettingsFile(folder, &read), SETTINGS_UNREADABLE) << "a folder";
     EXPECT_TRUE(read == defaults);
     std::remove(path.c_str());
     rmdir(folder);
@@ -464,22 +464,22 @@ TEST(DesktopSettingsFile, WrittenWholeThroughARename) {
     ASSERT_TRUE(mkdtemp(folder));
     // Two folders that do not exist yet, as on a first run.
     std::string path = std::string(folder) + "/config/pelmora/settings";
-    DesktopSettings kept;
+    KeptSettings kept;
     kept.language = 2;
     kept.difficulty = 3;
     kept.volume = 0;
     kept.scale = 4;
     kept.fullScreen = true;
-    ASSERT_TRUE(writeDesktopSettings(path, kept));
-    DesktopSettings read;
-    EXPECT_EQ(readDesktopSettings(path, &read), SETTINGS_READ);
+    ASSERT_TRUE(writeSettingsFile(path, kept));
+    KeptSettings read;
+    EXPECT_EQ(readSettingsFile(path, &read), SETTINGS_READ);
     EXPECT_TRUE(read == kept);
     struct stat info;
     EXPECT_NE(stat((path + ".new").c_str(), &info), 0) << "no temporary file left";
 
     // Where a file stands in the folder's place nothing can be written.
     writeFile(std::string(folder) + "/blocked", "x");
-    EXPECT_FALSE(writeDesktopSettings(std::string(folder) + "/blocked/pelmora/settings", kept));
+    EXPECT_FALSE(writeSettingsFile(std::string(folder) + "/blocked/pelmora/settings", kept));
     EXPECT_EQ(fileText(std::string(folder) + "/blocked"), "x");
     std::remove(path.c_str());
     std::remove((std::string(folder) + "/blocked").c_str());
@@ -636,14 +636,14 @@ TEST_F(DesktopGame, ChangedSettingsAreWrittenAtTheNextFrame) {
     game.changeVolume(volume == 0 ? VOLUME_STEP : -VOLUME_STEP);
     game.setLanguage(language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH);
     run(20);
-    DesktopSettings read;
-    ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
+    KeptSettings read;
+    ASSERT_EQ(readSettingsFile(settingsFilePath(), &read), SETTINGS_READ);
     EXPECT_EQ(read.volume, game.volume);
     EXPECT_EQ(read.language, game.language);
     game.setLanguage(language);
     game.setVolume(volume);
     run(20);
-    ASSERT_EQ(readDesktopSettings(desktopSettingsPath(), &read), SETTINGS_READ);
+    ASSERT_EQ(readSettingsFile(settingsFilePath(), &read), SETTINGS_READ);
     EXPECT_EQ(read.volume, volume);
     EXPECT_EQ(read.language, language);
 }

@@ -50,11 +50,15 @@ def images(data):
     save_png(img / "backgrounds" / "wood.png", background.make(seed=1))
 
 
-def icons(out):
+def icons(out, web):
     for size in icon.SIZES:
         path = out / ("%dx%d" % (size, size)) / "apps" / "pelmora.png"
         path.parent.mkdir(parents=True, exist_ok=True)
         Image.fromarray(icon.icon(size), "RGBA").save(path, compress_level=9)
+    web.mkdir(parents=True, exist_ok=True)
+    for size in icon.WEB_SIZES:
+        Image.fromarray(icon.icon(size), "RGBA").save(web / ("icon-%d.png" % size),
+                                                     compress_level=9)
 
 
 def fonts(data):
@@ -112,12 +116,14 @@ def main():
     ap.add_argument("--data", type=pathlib.Path, default=ROOT / "data")
     ap.add_argument("--icons", type=pathlib.Path, default=ROOT / "packaging" / "icons",
                     help="where the desktop icons go (hicolor layout)")
+    ap.add_argument("--web-icons", type=pathlib.Path, default=ROOT / "packaging" / "web",
+                    help="where the browser page's icons go")
     ap.add_argument("--only-icons", action="store_true", help="make the icons and nothing else")
     ap.add_argument("--preview", type=pathlib.Path, help="also write a contact sheet PNG here")
     args = ap.parse_args()
     data = args.data
     t = time.time()
-    icons(args.icons)
+    icons(args.icons, args.web_icons)
     print("%-9s %5.1f s" % ("icons", time.time() - t))
     if args.only_icons:
         return

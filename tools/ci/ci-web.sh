@@ -154,5 +154,10 @@ PULSE_SERVER=unix:$WORK/pulse/socket NODE_PATH=$MODULES/node_modules timeout 180
     "http://127.0.0.1:$PORT/index.html" "$CALENDAR" "chromium=$ws" firefox webkitgtk || failed=1
 [ -z "${PELMORA_WEB_SHOTS:-}" ] || cp -r "$WORK/engines" "$PELMORA_WEB_SHOTS/"
 lap "three engines"
+
+# --- on a phone: layout, touch, sound, offline, updates, settings, pads --------
+timeout 900 tools/web/check-phone.sh "$ws" "$BUILD" "$MODULES" "$WORK/phone" "$CALENDAR" ||
+    failed=1
+lap "phone"
 [ "$failed" = 0 ] || exit 1
 echo "ci-web: the page plays and shows what pelmora-sim shows"

@@ -20,7 +20,7 @@
 #include "keep/keep.h"
 #include "keep/keep_show.h"
 #include "platform/desktop/desktop_replay.h"
-#include "platform/desktop/desktop_settings.h"
+#include "platform/settings/settings_file.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
 #include "platform/keys/desktop_input.h"
@@ -42,7 +42,7 @@ const char WINDOW_CLASS[] = "pelmora";
 // console-sized buffer; 1024 frames at 22050 Hz is 46 ms.
 const int DESKTOP_AUDIO_BUFFER = 1024;
 
-DesktopSettings settings;  // as last written, or as read at start
+KeptSettings settings;  // as last written, or as read at start
 // Read during the Game's construction, which may come before this file's
 // own static initialisation: kept where its first use builds it.
 std::string& settingsPath() {
@@ -88,8 +88,8 @@ void complainAboutSettings(const char* what) {
 }
 
 void readSettings() {
-    settingsPath() = desktopSettingsPath();
-    switch (readDesktopSettings(settingsPath(), &settings)) {
+    settingsPath() = settingsFilePath();
+    switch (readSettingsFile(settingsPath(), &settings)) {
     case SETTINGS_DAMAGED: complainAboutSettings("is damaged: defaults where it is"); break;
     case SETTINGS_UNREADABLE: complainAboutSettings("cannot be read: defaults"); break;
     case SETTINGS_READ:
@@ -100,7 +100,7 @@ void readSettings() {
 
 // Written when something kept has changed since the last write.
 void keepSettings() {
-    DesktopSettings now = settings;
+    KeptSettings now = settings;
     now.scale = chosenScale;
     if (settingsApplied) {
         now.language = game.language;
@@ -110,7 +110,7 @@ void keepSettings() {
     now.fullScreen = desktopFullScreen();
     if (now == settings) return;
     settings = now;
-    if (!settingsPath().empty() && !writeDesktopSettings(settingsPath(), settings))
+    if (!settingsPath().empty() && !writeSettingsFile(settingsPath(), settings))
         complainAboutSettings("cannot be written: settings are not kept");
 }
 

@@ -1,10 +1,12 @@
-// The browser: the page (web/index.html) hands keys and the tab's visibility
+// The browser: the page (web/index.html) hands keys, pads and the tab's visibility
 // in through the exported web* calls below; they go through the desktop's
 // key logic (desktop_input.cpp), so the keys and their rules are the
 // desktop's. SDL draws with its dummy driver into memory; each changed frame
 // is copied to the page's canvas. Sound goes out through SDL's Web Audio
 // driver, which the page starts at the first key, as browsers want.
 #include "platform/web/web_keys.h"
+#include "platform/web/web_pad.h"
+#include "platform/web/web_settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 namespace {
 
 DesktopInput input;
+WebPad pad;
 const int BUTTON_HANDLE = 0;
 
 SDL_Surface* screen = nullptr;
@@ -58,8 +61,14 @@ void focus(bool gained) {
 
 extern "C" {
 
-// A key went down or up; answers 1 when the game uses it, so that the page
-// keeps it from scrolling or going back.
+// 1 when the game uses the key, so that the page keeps it from scrolling or
+// going back, also while its press waits for the game.
+EMSCRIPTEN_KEEPALIVE int webKeyKnown(const char* key, const char* code) {
+    SDLKey sym = webKeySym(key, code);
+    return sym != SDLK_UNKNOWN && keyBit(sym) >= 0 ? 1 : 0;
+}
+
+// A key went down or up; answers 1 when the game uses it.
 EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
     SDLKey sym = webKeySym(key, code);
     if (sym == SDLK_UNKNOWN || keyBit(sym) < 0) return 0;
@@ -70,6 +79,18 @@ EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
     event.key.keysym.sym = sym;
     input.take(event, now());
     return 1;
+}
+
+// A pad's button or left-stick axis changed (the page polls the Gamepad
+// API); it goes in as the desktop's joystick 0 does.
+EMSCRIPTEN_KEEPALIVE void webPadButton(int index, int down, int standard) {
+    SDL_Event event;
+    if (pad.button(index, down != 0, standard != 0, &event)) input.take(event, now());
+}
+
+EMSCRIPTEN_KEEPALIVE void webPadAxis(int index, double value) {
+    SDL_Event event;
+    if (pad.axis(index, value, &event)) input.take(event, now());
 }
 
 // The tab was hidden or shown again. Hidden, a running game pauses as when
@@ -96,6 +117,7 @@ EMSCRIPTEN_KEEPALIVE void webFixCalendar(double seconds) {
 
 void platformStartup() {
     startMs = emscripten_get_now();
+    webReadSettings();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "webaudio", 1);
     // The page asks for its fixed calendar before anything is dealt.
@@ -183,9 +205,10 @@ void platformBeginPass() {}
 // The browser calls each pass at its display's pace.
 void platformIdle(uint32_t) {}
 
-// For the page's measure of the sound's delay.
-void platformNoteEffect(const char*) {
-    EM_ASM({ if (Module["pelmoraEffect"]) Module["pelmoraEffect"](); });
+// For the page's measure of the sound's delay, and its tests.
+void platformNoteEffect(const char* name) {
+    int at = static_cast<int>(reinterpret_cast<intptr_t>(name));
+    EM_ASM({ if (Module["pelmoraEffect"]) Module["pelmoraEffect"](UTF8ToString($0)); }, at);
 }
 
 void platformNoteMusic(const char* path) {
@@ -195,6 +218,7 @@ void platformNoteMusic(const char* path) {
 
 void platformNoteLogicFrame() {
     input.logicFrameDone();
+    webKeepSettings();
     if (shownAgain) {
         shownAgain = false;
         focus(true);

@@ -4,6 +4,7 @@
 
 #include "core/main.h"
 #include "gfx/text.h"
+#include "platform/web/web_settings.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void pass() { mainLoopPass(stamps); }
 int main() {
     // The page's keys are the desktop's: the pause screen names them.
     useKeyboardTexts();
+    webApplySettings();
     if (!gameStart()) return 0;
     emscripten_set_main_loop(pass, 0, 1);
     return 0;

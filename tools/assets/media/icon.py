@@ -6,6 +6,8 @@ from . import sprites, tiles
 from .colour import MAGENTA
 
 SIZES = (32, 48, 64, 128, 256)
+# The browser page's home-screen icons, as its manifest names them.
+WEB_SIZES = (192, 512)
 
 # Small sizes get their own layout rather than a blurred copy of a big one:
 # a 2x2 corner of the well, and a 3x3 one where 48 px leave room for it.

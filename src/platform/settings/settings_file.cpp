@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_settings.h"
+#include "platform/settings/settings_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,15 +15,15 @@ const std::size_t MAX_FILE_BYTES = 4096;  // a larger file is not ours
 
 struct Range {
     const char* key;
-    int DesktopSettings::*field;
+    int KeptSettings::*field;
     int low, high, step;
 };
 
 const Range RANGES[] = {
-    {"language", &DesktopSettings::language, LANGUAGE_ENGLISH, LANGUAGE_GERMAN, 1},
-    {"difficulty", &DesktopSettings::difficulty, 0, 3, 1},
-    {"volume", &DesktopSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
-    {"scale", &DesktopSettings::scale, 0, 4, 1},  // 0: chosen by the screen
+    {"language", &KeptSettings::language, LANGUAGE_ENGLISH, LANGUAGE_GERMAN, 1},
+    {"difficulty", &KeptSettings::difficulty, 0, 3, 1},
+    {"volume", &KeptSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
+    {"scale", &KeptSettings::scale, 0, 4, 1},  // 0: chosen by the screen
 };
 
 // A whole decimal number and nothing else, or false.
@@ -36,7 +36,7 @@ bool parseNumber(const std::string& text, int* value) {
 }
 
 // One "key=value" line; false when it is not one of ours or out of range.
-bool applyLine(const std::string& line, DesktopSettings* settings) {
+bool applyLine(const std::string& line, KeptSettings* settings) {
     std::size_t equals = line.find('=');
     if (equals == std::string::npos) return false;
     std::string key = line.substr(0, equals), text = line.substr(equals + 1);
@@ -63,12 +63,12 @@ bool makeFolder(const std::string& path) {
 
 }  // namespace
 
-bool DesktopSettings::operator==(const DesktopSettings& other) const {
+bool KeptSettings::operator==(const KeptSettings& other) const {
     return language == other.language && difficulty == other.difficulty &&
            volume == other.volume && scale == other.scale && fullScreen == other.fullScreen;
 }
 
-std::string desktopSettingsPath() {
+std::string settingsFilePath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
     // XDG ignores a relative XDG_CONFIG_HOME, and so do we.
@@ -82,7 +82,7 @@ std::string desktopSettingsPath() {
     return base + "/pelmora/settings";
 }
 
-SettingsRead readDesktopSettings(const std::string& path, DesktopSettings* settings) {
+SettingsRead readSettingsFile(const std::string& path, KeptSettings* settings) {
     if (path.empty()) return SETTINGS_ABSENT;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? SETTINGS_ABSENT : SETTINGS_UNREADABLE;
@@ -99,7 +99,7 @@ SettingsRead readDesktopSettings(const std::string& path, DesktopSettings* setti
     if (!readable) return SETTINGS_UNREADABLE;
     if (text.empty() || text.size() > MAX_FILE_BYTES) return SETTINGS_DAMAGED;
 
-    DesktopSettings read;
+    KeptSettings read;
     bool damaged = false;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -114,7 +114,7 @@ SettingsRead readDesktopSettings(const std::string& path, DesktopSettings* setti
     return damaged ? SETTINGS_DAMAGED : SETTINGS_READ;
 }
 
-std::string formatDesktopSettings(const DesktopSettings& settings) {
+std::string formatSettingsFile(const KeptSettings& settings) {
     char text[256];
     std::snprintf(text, sizeof text,
                   "# Pelmora's settings, written by the game.\n"
@@ -124,7 +124,7 @@ std::string formatDesktopSettings(const DesktopSettings& settings) {
     return text;
 }
 
-bool writeDesktopSettings(const std::string& path, const DesktopSettings& settings) {
+bool writeSettingsFile(const std::string& path, const KeptSettings& settings) {
     std::size_t slash = path.rfind('/');
     if (path.empty() || slash == std::string::npos) return false;
     std::string folder = path.substr(0, slash);
@@ -136,7 +136,7 @@ bool writeDesktopSettings(const std::string& path, const DesktopSettings& settin
     std::string temporary = path + ".new";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    std::string text = formatDesktopSettings(settings);
+    std::string text = formatSettingsFile(settings);
     bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     written = fsync(fd) == 0 && written;
     written = close(fd) == 0 && written;
