@@ -237,14 +237,14 @@ async function main() {
     }
   }
   let failed = false;
-  for (const spec of engines) {
-    const name = spec.split('=')[0], dir = path.join(outDir, name);
+  for (const given of engines) {
+    const name = given.split('=')[0], dir = path.join(outDir, name);
     fs.mkdirSync(dir, {recursive: true});
     const report = {engine: name};
     const t0 = Date.now();
     let engine = null;
     try {
-      engine = await startEngine(spec, dir);
+      engine = await startEngine(given, dir);
       report.version = engine.version;
       await walk(engine, `${pageUrl}?time=${calendar}`, pictures, report);
     } catch (e) {

@@ -185,8 +185,8 @@ async function webkitgtk(workDir) {
 }
 
 // ENGINE is chromium=DEVTOOLS-WS-URL, firefox or webkitgtk.
-async function startEngine(spec, workDir) {
-  const [name, ws] = spec.split(/=(.*)/s);
+async function startEngine(given, workDir) {
+  const [name, ws] = given.split(/=(.*)/s);
   if (name === 'chromium') return chromium(ws);
   if (name === 'firefox') return firefox(workDir);
   if (name === 'webkitgtk') return webkitgtk(workDir);
