@@ -27,7 +27,8 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/pelmora.data
   COMMAND ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/pelmora.data --format=paxr
     "--mtime=1970-01-01 UTC" -- ${PELMORA_DATA_FILES}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  DEPENDS ${data_paths}
+  # This file too: an older build's pelmora.data was another format.
+  DEPENDS ${data_paths} ${CMAKE_CURRENT_LIST_FILE}
   VERBATIM)
 set(PELMORA_WEB_PRE_JS src/platform/web/web_storage.js src/platform/web/web_data.js)
 set(pre_js)
