@@ -12,8 +12,9 @@ target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 # The game's data/ in one tar, pelmora.data, which the page fetches while
 # pelmora.js starts and writes where the game reads it before the game
 # starts (web_data.js). Music the title does not play comes after the title
-# shows instead (the page fetches it and input waits for it): the first
-# frame needs fewer bytes.
+# shows instead (the page fetches it and input waits for it), and the text
+# font is cut down to the characters the game draws (packaging/web/vera.ttf,
+# tests/web_font.py): the first frame needs fewer bytes.
 file(GLOB_RECURSE PELMORA_DATA_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/data/*)
 set(PELMORA_WEB_LATE_FILES music/menu.ogg music/wood.ogg music/gameover.ogg)
@@ -22,11 +23,19 @@ foreach(late ${PELMORA_WEB_LATE_FILES})
   list(REMOVE_ITEM PELMORA_DATA_FILES data/${late})
 endforeach()
 list(SORT PELMORA_DATA_FILES)
-list(TRANSFORM PELMORA_DATA_FILES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE data_paths)
+set(PELMORA_WEB_DATA ${PROJECT_BINARY_DIR}/page-data)
+foreach(file ${PELMORA_DATA_FILES})
+  set(from ${PROJECT_SOURCE_DIR}/${file})
+  if(file STREQUAL "data/fonts/vera.ttf")
+    set(from ${PROJECT_SOURCE_DIR}/packaging/web/vera.ttf)
+  endif()
+  configure_file(${from} ${PELMORA_WEB_DATA}/${file} COPYONLY)
+endforeach()
+list(TRANSFORM PELMORA_DATA_FILES PREPEND ${PELMORA_WEB_DATA}/ OUTPUT_VARIABLE data_paths)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/pelmora.data
   COMMAND ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/pelmora.data --format=paxr
     "--mtime=1970-01-01 UTC" -- ${PELMORA_DATA_FILES}
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  WORKING_DIRECTORY ${PELMORA_WEB_DATA}
   # This file too: an older build's pelmora.data was another format.
   DEPENDS ${data_paths} ${CMAKE_CURRENT_LIST_FILE}
   VERBATIM)

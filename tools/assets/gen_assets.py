@@ -19,6 +19,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "lib"))  # layout
 
 from media import background, icon, music, palette, pixelfont, sfx, sprites, tiles  # noqa: E402
+from media import webfont  # noqa: E402
 from media.audio import write_wav  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -59,6 +60,7 @@ def icons(out, web):
     for size in icon.WEB_SIZES:
         Image.fromarray(icon.icon(size), "RGBA").save(web / ("icon-%d.png" % size),
                                                      compress_level=9)
+    webfont.make(VERA, web / "vera.ttf")
 
 
 def fonts(data):
@@ -117,8 +119,9 @@ def main():
     ap.add_argument("--icons", type=pathlib.Path, default=ROOT / "packaging" / "icons",
                     help="where the desktop icons go (hicolor layout)")
     ap.add_argument("--web-icons", type=pathlib.Path, default=ROOT / "packaging" / "web",
-                    help="where the browser page's icons go")
-    ap.add_argument("--only-icons", action="store_true", help="make the icons and nothing else")
+                    help="where the browser page's icons and text font go")
+    ap.add_argument("--only-icons", action="store_true",
+                    help="make the icons (and the page's font) and nothing else")
     ap.add_argument("--preview", type=pathlib.Path, help="also write a contact sheet PNG here")
     args = ap.parse_args()
     data = args.data

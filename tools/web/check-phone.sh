@@ -32,7 +32,8 @@ press() { printf 'hold %s\nwait 16\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
     echo "time $CALENDAR"  # the wallpaper is dealt from the calendar's second
     press B 150
     echo "shot out/title-touch.png"
-    echo "wait 1000"; echo "shot out/title-touch-blink.png"
+    echo "wait 500"; echo "time $CALENDAR"
+    echo "wait 500"; echo "shot out/title-touch-blink.png"
 } > "$SIM/title.sim"
 # Into a game, then right and down during its countdown, while the well
 # stands still: the pad's moves. A shot every half second after them stands
