@@ -13,6 +13,9 @@ namespace {
 
 const uint32_t FAST = 4;
 const uint32_t PAUSED_NAP_MS = 10;
+// A longer step of the replay's clock between two answers (the machine
+// stalled or slept while it was recorded) is shown as this long.
+const uint32_t LONGEST_STEP_MS = 2000;
 
 // Set from the command line, before any static object is built.
 Replay* loaded = nullptr;
@@ -68,6 +71,8 @@ int desktopPlayReplay() {
 }
 
 void desktopPaceReplay(uint32_t tick) {
+    uint32_t step = tick - lastTick;
+    if (step > LONGEST_STEP_MS) replayBase += step - LONGEST_STEP_MS;
     lastTick = tick;
     for (;;) {
         if (desktopQuitAsked()) Game::quitGame();
