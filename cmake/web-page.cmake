@@ -53,8 +53,8 @@ target_link_options(pelmora PRIVATE
 list(TRANSFORM PELMORA_WEB_PRE_JS PREPEND ${PROJECT_SOURCE_DIR}/)
 set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_WEB_PRE_JS}")
 
-# index.html with the page's scripts inside it (one request fewer), the
-# manifest and the home-screen icons.
+# index.html with the page's scripts inside it (one request fewer; the
+# first, page/early.js, in its head), the manifest and the home-screen icons.
 set(PELMORA_WEB_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/web)
 set(PELMORA_PAGE_SCRIPTS core audio layout input offline load)
 set(PELMORA_PAGE_SCRIPT "")
@@ -67,7 +67,10 @@ endforeach()
 list(JOIN PELMORA_WEB_LATE_FILES "\", \"" late_json)
 string(REPLACE "/*@LATE_FILES@*/[]" "[\"${late_json}\"]" PELMORA_PAGE_SCRIPT
   "${PELMORA_PAGE_SCRIPT}")
+file(READ ${PELMORA_WEB_SOURCE}/page/early.js early)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_WEB_SOURCE}/page/early.js)
 file(READ ${PELMORA_WEB_SOURCE}/index.html text)
+string(REPLACE "/*@EARLY_SCRIPT@*/\n" "${early}" text "${text}")
 string(REPLACE "/*@PAGE_SCRIPT@*/\n" "${PELMORA_PAGE_SCRIPT}" text "${text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_WEB_SOURCE}/index.html)
 file(WRITE ${PROJECT_BINARY_DIR}/CMakeFiles/index.html "${text}")

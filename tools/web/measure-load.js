@@ -7,6 +7,9 @@
 //
 //   node measure-load.js DEVTOOLS-WS-URL BUILD-WEB-DIR [RUNS] [--unthrottled]
 //
+// PELMORA_QUERY=?plain measures the plain files, as a browser that cannot
+// unpack fetches them.
+//
 // ci-web.sh's chromium, or any started with --remote-debugging-port.
 'use strict';
 const puppeteer = require('puppeteer-core');
@@ -47,7 +50,7 @@ async function visit(context, url, offline) {
     return {
       fetchedBefore: sum(before, 'transferSize'), bodyBefore: sum(before, 'decodedBodySize'),
       fetchedAll: sum(entries, 'transferSize'), lateIn: window.pelmora.lateFilesMs,
-      steps: ['dataAt', 'wasmAt', 'runtimeAt'].map((k) => `${k} ${Math.round(window.pelmora[k])}`),
+      steps: Object.entries(window.pelmora.marks).map(([step, ms]) => `${step} at ${ms}`),
       files: entries.map((e) => `${e.name.replace(/.*\//, '')} ${e.transferSize} ` +
                                 `${Math.round(e.responseEnd)}`)};
   });
@@ -58,7 +61,7 @@ async function visit(context, url, offline) {
 async function main() {
   const browser = await puppeteer.connect({browserWSEndpoint: wsEndpoint});
   const server = await new lib.Server(buildDir).start();
-  const url = `${server.url}index.html`;
+  const url = `${server.url}index.html${process.env.PELMORA_QUERY || ''}`;
   const rows = [];
   try {
     for (let run = 1; run <= RUNS; ++run) {

@@ -45,6 +45,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   addRunDependency('pelmora-data');
   Promise.resolve(Module['pelmoraData']).then(function (buffer) {
     untar(buffer);
+    if (Module['pelmoraMark']) Module['pelmoraMark']('data written');
     removeRunDependency('pelmora-data');
   }, function (error) {
     abort('the game\'s data did not come: ' + error);

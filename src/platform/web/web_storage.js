@@ -5,6 +5,7 @@
 // browser refuses (a private window may) or that never answers leaves the
 // folder empty and unkept: the game plays with its defaults and says
 // nothing of it.
+if (Module['pelmoraMark']) Module['pelmoraMark']('pelmora.js runs');
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var FOLDER = '/home/web_user/.config/pelmora';  // emscripten's $HOME, as the desktop names it
   var WAIT_MS = 10000;
@@ -13,6 +14,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   function ready(state) {
     if (done) return;
     done = true;
+    if (Module['pelmoraMark']) Module['pelmoraMark']('storage read');
     Module['pelmoraStorage'] = state;
     removeRunDependency('pelmora-storage');
   }

@@ -6,9 +6,9 @@
   var AUDIO_KIND = params.get('audio') === 'script' ? 'script' : 'worklet';
   var SCRIPT_FRAMES = 512;
   var LEAD_MS = 15;
-  var GAME_RATE = 22050;  // the mixer's rate, for a context made before the game asks
+  var GAME_RATE = window.pelmoraEarly.rate;  // for a context made before the game asks
   var audioStarted = false;
-  var earlyContext = null;
+  var earlyContext = window.pelmoraEarly.audio;  // made in the head, while the page waits
   var FEED_CODE = [
     'class Feed extends AudioWorkletProcessor {',
     '  constructor() { super(); this.queue = []; this.at = 0;',

@@ -10,8 +10,11 @@
   // What the page's tests read; nothing else depends on it.
   var page = window.pelmora = {
     loadStart: performance.now(), firstFrame: null, frames: 0, music: '',
-    passes: [], effectDelays: [], effects: [], quit: false, lines: [], settings: null
+    passes: [], effectDelays: [], effects: [], quit: false, lines: [], settings: null,
+    marks: {}  // when each step of the start was done, for measure-load.js
   };
+
+  function mark(step) { page.marks[step] = Math.round(performance.now()); }
 
   function say(text) { statusLine.textContent = text; }
 
@@ -69,6 +72,7 @@
     setStatus: function (text) { if (page.firstFrame === null) say(text || ''); },
     locateFile: locateFile,
     pelmoraStarting: function () {
+      mark('game building');
       if (fixedTime !== null && isFinite(fixedTime)) Module['_webFixCalendar'](fixedTime);
     },
     pelmoraScreen: function (width, height) {
@@ -91,6 +95,7 @@
       page.settings = {language: language, difficulty: difficulty, volume: volume};
       page.settingsFile = file;
     },
+    pelmoraMark: mark,
     pelmoraStored: function () { page.settingsStored = (page.settingsStored || 0) + 1; },
     pelmoraEffect: function (name) {
       page.effectAt = performance.now();
@@ -112,7 +117,7 @@
       page.music = music;
     },
     onRuntimeInitialized: function () {
-      page.runtimeAt = performance.now();
+      mark('game built');
       window.addEventListener('keydown', function (e) { key(e, true); });
       window.addEventListener('keyup', function (e) { key(e, false); });
       window.addEventListener('blur', releaseAll);
