@@ -1,10 +1,11 @@
 // The browser build on a phone, in a running chromium (ci-web.sh starts it,
 // under its default autoplay policy): the page fits both ways round and
-// never scrolls or zooms, the first real tap starts the sound, the controls
-// press START, SELECT and L, a second visit plays with no network, settings
-// survive a reload and a damaged store gives the defaults, a new version
-// replaces the old whole, and a pad moves the cursor and swaps. Each check
-// in a browser context of its own.
+// never scrolls or zooms, the first real tap starts the sound, a whole game
+// is played by touch alone (the controls press START, SELECT and L), a
+// second visit plays with no network, settings survive a reload and a
+// damaged store gives the defaults, a new version replaces the old whole,
+// and a pad moves the cursor and swaps. Each check in a browser context of
+// its own.
 //
 //   node check-phone.js DEVTOOLS-WS-URL BUILD-WEB-DIR SIM-PICTURES OUT-DIR CALENDAR
 'use strict';
@@ -84,14 +85,27 @@ async function control(page, id) {
   await lib.sleep(300);
 }
 
-// Pause, then Back: the title again; Raise until the stack reaches the spikes.
-async function controls(context, server) {
-  const page = await lib.newPage(context, phone(lib.PHONES[0]), 'controls');
+// A whole game by touch alone, on the phone upright: a tap on the title, on
+// Endless mode and on Start game (their lines as the touch scenarios tap
+// them); Pause, then Back: the title again; another game raised with Raise
+// until the stack reaches the spikes, and a tap on it: the title again.
+async function byTouch(context, server) {
+  const page = await lib.newPage(context, phone(lib.PHONES[0]), 'touch');
   await page.goto(address(server));
   await lib.firstFrame(page);
-  await lib.inputOpen(page);
+  const at = async (x, y) => {  // in the game's pixels
+    const r = await page.evaluate(() => {
+      const b = document.getElementById('canvas').getBoundingClientRect();
+      return {left: b.left, top: b.top, width: b.width, height: b.height};
+    });
+    await lib.tap(page, r.left + (x + 0.5) * r.width / 320, r.top + (y + 0.5) * r.height / 240);
+    await lib.sleep(300);
+  };
   const game = async () => {
-    for (const key of ['b', 'b', 'ArrowDown', 'b']) await lib.press(page, key);
+    await at(160, 120);
+    await lib.waitMusic(page, 'menu.ogg');
+    await at(60, 31);
+    await at(60, 54);
     await lib.waitMusic(page, 'wood.ogg');
     await page.waitForFunction(() => performance.now() - window.pelmora.musicAt > 3300,
                                {timeout: 20000, polling: 50});
@@ -99,13 +113,18 @@ async function controls(context, server) {
   await game();
   await control(page, 'pause');
   await control(page, 'back');
-  await lib.waitMusic(page, 'title.ogg').catch(() => fail('Pause and Back did not leave the game'));
+  await lib.waitMusic(page, 'title.ogg').catch(() => fail('touch: Pause and Back did not leave'));
   await game();
   for (let i = 0; i < 80 && !(await page.evaluate(() => window.pelmora.music)).endsWith(
       'gameover.ogg'); ++i) {
     await control(page, 'raise');
   }
-  await lib.waitMusic(page, 'gameover.ogg', 2000).catch(() => fail('Raise never ended a game'));
+  await lib.waitMusic(page, 'gameover.ogg', 2000).catch(() => fail('touch: Raise ended no game'));
+  await lib.sleep(600);
+  await at(160, 120);
+  await lib.waitMusic(page, 'title.ogg')
+      .catch(() => fail('touch: a tap on the finished game did not bring the title'));
+  note('touch: title, menu, a game paused and left, another raised to its end, the title');
   await page.close();
 }
 
@@ -240,7 +259,7 @@ async function main() {
     for (const size of lib.PHONES) {
       await withContext(browser, size.name, (c, s) => layoutAndSound(c, s, size));
     }
-    await withContext(browser, 'controls', controls);
+    await withContext(browser, 'touch', byTouch);
     await withContext(browser, 'offline', (c, s) => offline(c, s, address(s), {fail, note}));
     await withContext(browser, 'update', (c) => update(c, buildDir, {fail, note}));
     await withContext(browser, 'settings', settings);
