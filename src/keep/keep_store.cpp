@@ -25,7 +25,11 @@ void say(const std::string& line) {
 
 bool replayFits(const Record& record, int difficulty) {
     Replay replay;
-    if (readReplayFile(keepReplayPath(record), &replay) != REPLAY_READ) return false;
+    ReplayRead read = readReplayFile(keepReplayPath(record), &replay);
+    // Another format's replay is not damaged: the game that made it cannot
+    // be watched here, but its score is still the player's.
+    if (read == REPLAY_OTHER_FORMAT) return true;
+    if (read != REPLAY_READ) return false;
     const ReplayHeader& h = replay.header;
     return h.start.difficulty == difficulty && h.score == record.score && h.date == record.date;
 }

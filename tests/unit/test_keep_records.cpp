@@ -1,6 +1,7 @@
 // The records: best first, ten a difficulty, each difficulty its own, kept
 // across a restart with their replays; a damaged table or replay is set
-// aside with one line, and a table that cannot be read is never written over.
+// aside with one line (a replay of another format version is kept), and a
+// table that cannot be read is never written over.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,7 +127,7 @@ TEST_F(KeepRecords, ADamagedTableIsSetAsideAndANewOneBegun) {
     EXPECT_EQ(asides, 3);
 }
 
-TEST_F(KeepRecords, ARecordWithoutItsReplayIsSetAside) {
+TEST_F(KeepRecords, ARecordWithoutItsReplayIsSetAsideOneOfAnotherFormatKept) {
     reopen();
     keepStoreGame(game(2, 100, 5));
     keepStoreGame(game(2, 300, 6));
@@ -134,10 +135,17 @@ TEST_F(KeepRecords, ARecordWithoutItsReplayIsSetAside) {
     std::string damaged = keepReplayPath(keepRecords().rows[2][1]);
     ASSERT_TRUE(writeWholeFile(damaged, Bytes{'P', 'E', 'L'}));
     unlink(keepReplayPath(keepRecords().rows[2][2]).c_str());
+    keepStoreGame(game(3, 400, 8));  // recorded by a game of another format
+    std::string other = keepReplayPath(keepRecords().rows[3][0]);
+    Bytes bytes;
+    ASSERT_EQ(readWholeFile(other, 1 << 20, &bytes), FILE_READ);
+    bytes[8] = 0x7f;  // the format version's low byte
+    ASSERT_TRUE(writeWholeFile(other, bytes));
     std::string said = reopen();
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_NE(said.find("2 record(s) without their own replay set aside"), std::string::npos);
     EXPECT_EQ(scores(2), std::vector<uint32_t>{300});
+    EXPECT_EQ(scores(3), std::vector<uint32_t>{400});
     EXPECT_EQ(access((damaged + ".damaged").c_str(), F_OK), 0);
     EXPECT_EQ(reopen(), "");  // the table was written without them
     EXPECT_EQ(scores(2), std::vector<uint32_t>{300});
