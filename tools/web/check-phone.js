@@ -15,11 +15,14 @@ const puppeteer = require('puppeteer-core');
 const lib = require('./phone-lib');
 const {checkLayout, checkStill, checkInsets, sameAsSim} = require('./phone-checks');
 const {offline, update} = require('./phone-offline');
+const {simPictures} = require('./touch-walk');
+const {touchWalk} = require('./phone-touch');
 
 const [wsEndpoint, buildDir, simDir, outDir, calendar] = process.argv.slice(2);
 const failures = [];
 const fail = (what) => { failures.push(what); console.log('check-phone: FAILED ' + what); };
 const note = (what) => console.log('check-phone: ' + what);
+let touchPictures;  // the simulator's, for the touch walk
 
 async function withContext(browser, label, body) {
   const context = await browser.createBrowserContext();
@@ -85,11 +88,10 @@ async function control(page, id) {
   await lib.sleep(300);
 }
 
-// A whole game by touch alone, on the phone upright: a tap on the title, on
-// Endless mode and on Start game (their lines as the touch scenarios tap
-// them); Pause, then Back: the title again; another game raised with Raise
-// until the stack reaches the spikes, and a tap on it: the title again.
-async function byTouch(context, server) {
+// Touch's way out, on the phone upright: a tap on the title, on Endless mode
+// and on Start game (their lines as the touch scenarios tap them); Pause,
+// then Back: the title again. The whole game by touch is the walk's.
+async function pauseAndBack(context, server) {
   const page = await lib.newPage(context, phone(lib.PHONES[0]), 'touch');
   await page.goto(address(server));
   await lib.firstFrame(page);
@@ -101,30 +103,17 @@ async function byTouch(context, server) {
     await lib.tap(page, r.left + (x + 0.5) * r.width / 320, r.top + (y + 0.5) * r.height / 240);
     await lib.sleep(300);
   };
-  const game = async () => {
-    await at(160, 120);
-    await lib.waitMusic(page, 'menu.ogg');
-    await at(60, 31);
-    await at(60, 54);
-    await lib.waitMusic(page, 'wood.ogg');
-    await page.waitForFunction(() => performance.now() - window.pelmora.musicAt > 3300,
-                               {timeout: 20000, polling: 50});
-  };
-  await game();
+  await at(160, 120);
+  await lib.waitMusic(page, 'menu.ogg');
+  await at(60, 31);
+  await at(60, 54);
+  await lib.waitMusic(page, 'wood.ogg');
+  await page.waitForFunction(() => performance.now() - window.pelmora.musicAt > 3300,
+                             {timeout: 20000, polling: 50});
   await control(page, 'pause');
   await control(page, 'back');
   await lib.waitMusic(page, 'title.ogg').catch(() => fail('touch: Pause and Back did not leave'));
-  await game();
-  for (let i = 0; i < 80 && !(await page.evaluate(() => window.pelmora.music)).endsWith(
-      'gameover.ogg'); ++i) {
-    await control(page, 'raise');
-  }
-  await lib.waitMusic(page, 'gameover.ogg', 2000).catch(() => fail('touch: Raise ended no game'));
-  await lib.sleep(600);
-  await at(160, 120);
-  await lib.waitMusic(page, 'title.ogg')
-      .catch(() => fail('touch: a tap on the finished game did not bring the title'));
-  note('touch: title, menu, a game paused and left, another raised to its end, the title');
+  note('touch: title, menu, a game paused and left by Back');
   await page.close();
 }
 
@@ -254,12 +243,17 @@ async function pad(context, server) {
 
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
+  const root = path.join(__dirname, '..', '..');
+  touchPictures = simPictures(path.join(root, 'build', 'pelmora-sim'), path.join(root, 'data'),
+                              path.join(outDir, '..', 'touch-sim'), calendar);
   const browser = await puppeteer.connect({browserWSEndpoint: wsEndpoint});
   try {
     for (const size of lib.PHONES) {
       await withContext(browser, size.name, (c, s) => layoutAndSound(c, s, size));
     }
-    await withContext(browser, 'touch', byTouch);
+    await withContext(browser, 'touch', pauseAndBack);
+    await withContext(browser, 'touch walk', (c, s) =>
+      touchWalk(c, address(s), touchPictures, outDir, {fail, note}));
     await withContext(browser, 'offline', (c, s) => offline(c, s, address(s), {fail, note}));
     await withContext(browser, 'update', (c) => update(c, buildDir, {fail, note}));
     await withContext(browser, 'settings', settings);
