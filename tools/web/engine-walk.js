@@ -1,20 +1,24 @@
 // One walk through the browser build, title to game over and back, with keys,
 // played in each engine named (engines.js) and in pelmora-sim from the same
 // steps: every screen of the walk must equal the simulator's, 0 differing
-// pixels, and the page's sound must run after the first key.
+// pixels, and the page's sound must run after the first key. Then, in an
+// engine whose automation touches as a finger does (Firefox), the game by
+// touch alone (touch-walk.js), its screens the simulator's too.
 //
 //   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
 //
 // ENGINE: chromium=DEVTOOLS-WS-URL, firefox, webkitgtk. The page is opened at
 // ?time=CALENDAR, the simulator's calendar set to the same second. Writes
-// OUT-DIR/sim/out/*.png and, per engine, OUT-DIR/ENGINE/report.json (and
-// canvas.png, the page as it stood when a step's screen never came).
+// OUT-DIR/sim/out/*.png (OUT-DIR/touch-sim/out/ by touch) and, per engine,
+// OUT-DIR/ENGINE/report.json (and canvas.png, the page as it stood when a
+// step's screen never came).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const {startEngine, sleep} = require('./engines');
 const {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until} =
     require('./walk-lib');
+const {simPictures, walkByTouch} = require('./touch-walk');
 
 // A step: a key (as the simulator names it), then the screens it brings,
 // each `at` ms after the key went down (else one after the other, in the
@@ -129,7 +133,7 @@ async function main() {
       pictures[name] = rgba;
     }
   }
-  let failed = false;
+  let failed = false, touchPictures = null;
   for (const given of engines) {
     const name = given.split('=')[0], dir = path.join(outDir, name);
     fs.mkdirSync(dir, {recursive: true});
@@ -140,6 +144,14 @@ async function main() {
       engine = await startEngine(given, dir);
       report.version = engine.version;
       await walk(engine, `${pageUrl}?time=${calendar}`, pictures, report);
+      if (engine.tap) {
+        // Then by touch, where the engine's automation gives real touch events.
+        touchPictures = touchPictures ||
+            simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'), calendar);
+        report.touch = {};
+        await walkByTouch(engine, `${pageUrl}?time=${calendar}`, touchPictures, report.touch)
+            .catch((e) => { throw Object.assign(new Error(`by touch: ${e.message}`), e); });
+      }
     } catch (e) {
       failed = true;
       report.failure = String(e && e.message || e);
@@ -154,7 +166,9 @@ async function main() {
     }
     report.seconds = Math.round((Date.now() - t0) / 1000);
     fs.writeFileSync(path.join(dir, 'report.json'), JSON.stringify(report, null, 2));
-    const verdict = report.failure ? `FAILED: ${report.failure}` : 'the walk equals pelmora-sim';
+    const verdict = report.failure ? `FAILED: ${report.failure}`
+                                   : `the walk${report.touch ? 's by keys and by touch' : ''} ` +
+                                     'equal pelmora-sim';
     console.log(`${name}: ${verdict}; ${report.version}; ${report.seconds} s`);
     if (report.failure) console.log(JSON.stringify(report, null, 2));
     else console.log(`${name}: sound ${JSON.stringify(report.soundBefore)} before the first key, ` +

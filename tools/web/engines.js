@@ -94,11 +94,24 @@ async function firefox(workDir) {
     if (result.type === 'exception') throw new Error(`page: ${result.exceptionDetails.text}`);
     return result.result.value;
   };
-  return puppeteerEngine(await browser.version(), page, ask, async () => {
+  const engine = puppeteerEngine(await browser.version(), page, ask, async () => {
     await browser.close().catch(() => {});
     await endGently(pid);
     fs.rmSync(profile, {recursive: true, force: true});
   });
+  // BiDi's touch actions: the page gets trusted touch events, as from a
+  // finger, with no preference set.
+  engine.tap = (x, y) => page.touchscreen.tap(x, y);
+  engine.drag = async (from, to, ms) => {
+    const steps = Math.max(1, Math.round(ms / 16));
+    const finger = await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(ms / steps);
+      await finger.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    }
+    await finger.end();
+  };
+  return engine;
 }
 
 // --- WebKitGTK: WebKitWebDriver, which starts MiniBrowser -------------------------
