@@ -32,7 +32,7 @@ const STEPS = [
   {tap: [188, 230], settled: 'cell'},
   // The second row's first block to the third column: beside two of its
   // colour under a third, and what falls after them bursts on.
-  {drag: [120, 212, 152, 212], ms: 300, settled: 'group', from: 1500},
+  {drag: [120, 212, 152, 212], ms: 300, settled: 'group', from: 1500, dump: true},
   {control: 'raise', settled: 'raised'},
   {control: 'pause', shots: ['paused']},
   {tap: [100, 100], settled: 'resumed'},  // anywhere on the paused game
@@ -76,6 +76,7 @@ function simScript(calendar) {
       now = Math.max(now, at);
       lines.push(`shot out/${PREFIX}${name}.png`);
     }
+    if (step.dump) lines.push('dump');
     wait(Math.max(step.next || 0, now + 300) - now);
   }
   return lines.join('\n') + '\n';
@@ -84,7 +85,12 @@ function simScript(calendar) {
 // The simulator's pictures by name (RGBA), each settled set kept once per
 // distinct picture.
 function simPictures(program, dataDir, simDir, calendar) {
-  runSimulator(program, path.resolve(dataDir), simDir, simScript(calendar));
+  const trace = runSimulator(program, path.resolve(dataDir), simDir, simScript(calendar));
+  // Pictures equal on both sides prove nothing of a group that never came:
+  // the second's deal must still give the drag its group.
+  const state = trace.find((line) => line.startsWith('@state '));
+  if (!/ score=[1-9]/.test(state))
+    throw new Error(`the drag made no group in second ${calendar}'s well: ${state}`);
   const pictures = {}, kept = new Set();
   for (const step of STEPS) {
     for (const {name} of shotsOf(step)) {

@@ -15,12 +15,15 @@ import sys
 sys.path.insert(0, ${JSON.stringify(path.join(__dirname, '..', 'lib'))})
 import simrun
 ran = simrun.shots(sys.argv[1], sys.stdin.read(), sys.argv[2], sys.argv[3])
+sys.stdout.write(ran.out)
 sys.exit(f"status {ran.status}: {ran.last_line} {ran.err}" if ran.status else 0)`;
 
+// The run's trace lines (`@...`), for what the pictures do not say.
 function runSimulator(program, dataDir, simDir, script) {
   const run = spawnSync('/usr/bin/python3', ['-c', SIM_RUN, program, simDir, dataDir],
-                        {input: script, encoding: 'utf8'});
+                        {input: script, encoding: 'utf8', maxBuffer: 1 << 28});
   if (run.status !== 0) throw new Error(`pelmora-sim: ${run.error || run.stderr}`);
+  return run.stdout.split('\n').filter((line) => line.startsWith('@'));
 }
 
 // An 8-bit RGB or RGBA PNG (what pelmora-sim writes) as RGBA bytes.
