@@ -167,8 +167,8 @@ async function main() {
     report.seconds = Math.round((Date.now() - t0) / 1000);
     fs.writeFileSync(path.join(dir, 'report.json'), JSON.stringify(report, null, 2));
     const verdict = report.failure ? `FAILED: ${report.failure}`
-                                   : `the walk${report.touch ? 's by keys and by touch' : ''} ` +
-                                     'equal pelmora-sim';
+                    : report.touch ? 'the walks by keys and by touch equal pelmora-sim'
+                    : 'the walk equals pelmora-sim';
     console.log(`${name}: ${verdict}; ${report.version}; ${report.seconds} s`);
     if (report.failure) console.log(JSON.stringify(report, null, 2));
     else console.log(`${name}: sound ${JSON.stringify(report.soundBefore)} before the first key, ` +

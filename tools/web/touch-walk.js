@@ -21,7 +21,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // second on a clock the touches do not set, so a `settled` well is taken
 // every SETTLED_GAP_MS from `from` ms on for SETTLED_MS, and the page must
 // show one of them: it shows them all, from the rise it had when touched.
-// Every y on the well lies mid-row for the rises the walk meets.
+// The y of a touch on the well finds its row at any rise up to 9 pixels.
 const STEPS = [
   {tap: [160, 120], shots: ['menu']},  // the title
   {tap: [60, 31], shots: ['endless']},  // Endless mode
@@ -30,8 +30,8 @@ const STEPS = [
   // The right half of the bottom row's fifth block: the cursor on the last
   // two columns.
   {tap: [188, 230], settled: 'cell'},
-  // The second row's first block to the third column: beside two of its
-  // colour under a third, and what falls after them bursts on.
+  // The first block of the second row from the bottom to the third column:
+  // beside two of its colour, a fourth on them; what falls then bursts on.
   {drag: [120, 212, 152, 212], ms: 300, settled: 'group', from: 1500, dump: true},
   {control: 'raise', settled: 'raised'},
   {control: 'pause', shots: ['paused']},
