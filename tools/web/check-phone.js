@@ -15,14 +15,12 @@ const puppeteer = require('puppeteer-core');
 const lib = require('./phone-lib');
 const {checkLayout, checkStill, checkInsets, sameAsSim} = require('./phone-checks');
 const {offline, update} = require('./phone-offline');
-const {simPictures} = require('./touch-walk');
 const {touchWalk} = require('./phone-touch');
 
 const [wsEndpoint, buildDir, simDir, outDir, calendar] = process.argv.slice(2);
 const failures = [];
 const fail = (what) => { failures.push(what); console.log('check-phone: FAILED ' + what); };
 const note = (what) => console.log('check-phone: ' + what);
-let touchPictures;  // the simulator's, for the touch walk
 
 async function withContext(browser, label, body) {
   const context = await browser.createBrowserContext();
@@ -243,9 +241,6 @@ async function pad(context, server) {
 
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
-  const root = path.join(__dirname, '..', '..');
-  touchPictures = simPictures(path.join(root, 'build', 'pelmora-sim'), path.join(root, 'data'),
-                              path.join(outDir, '..', 'touch-sim'), calendar);
   const browser = await puppeteer.connect({browserWSEndpoint: wsEndpoint});
   try {
     for (const size of lib.PHONES) {
@@ -253,7 +248,7 @@ async function main() {
     }
     await withContext(browser, 'touch', pauseAndBack);
     await withContext(browser, 'touch walk', (c, s) =>
-      touchWalk(c, address(s), touchPictures, outDir, {fail, note}));
+      touchWalk(c, address(s), calendar, outDir, {fail, note}));
     await withContext(browser, 'offline', (c, s) => offline(c, s, address(s), {fail, note}));
     await withContext(browser, 'update', (c) => update(c, buildDir, {fail, note}));
     await withContext(browser, 'settings', settings);

@@ -4,9 +4,14 @@
 const fs = require('fs');
 const path = require('path');
 const lib = require('./phone-lib');
-const {walkByTouch, canvasNow} = require('./touch-walk');
+const {simPictures, walkByTouch, canvasNow} = require('./touch-walk');
 
-async function touchWalk(context, address, pictures, outDir, {fail, note}) {
+// The simulator's side from the x86 build, as check-phone.sh's pictures;
+// the page at `address`, opened at the same calendar second.
+async function touchWalk(context, address, calendar, outDir, {fail, note}) {
+  const root = path.join(__dirname, '..', '..');
+  const pictures = simPictures(path.join(root, 'build', 'pelmora-sim'), path.join(root, 'data'),
+                               path.join(outDir, '..', 'touch-sim'), calendar);
   const page = await lib.newPage(context, {...lib.PHONE, width: lib.PHONES[0].width,
                                                 height: lib.PHONES[0].height}, 'touch walk');
   const engine = {
