@@ -59,5 +59,6 @@ NODE_PATH=$MODULES/node_modules node tools/web/check-phone.js "$WS" "$BUILD" "$S
 if [ -n "${PELMORA_WEB_SHOTS:-}" ]; then
     mkdir -p "$PELMORA_WEB_SHOTS/phone"
     cp "$OUT"/web/* "$PELMORA_WEB_SHOTS/phone/" 2>/dev/null || true
+    [ ! -d "$OUT/touch-sim/out" ] || cp -r "$OUT/touch-sim/out" "$PELMORA_WEB_SHOTS/phone/sim"
 fi
 exit $status
