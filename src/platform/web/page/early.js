@@ -13,13 +13,20 @@
     if (!encoded) body = body.pipeThrough(new DecompressionStream('gzip'));
     return new Response(body).arrayBuffer();
   }
-  // The worker's whole script, unpacked() its own copy of the function above.
-  var WORKER = unpacked.toString() + '\n' + [
+  // The code compiled as its bytes come, not after the last of them.
+  function compiled(body, encoded) {
+    if (typeof WebAssembly.compileStreaming !== 'function')
+      return unpacked(body, encoded).then(function (bytes) { return WebAssembly.compile(bytes); });
+    if (!encoded) body = body.pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compileStreaming(
+        new Response(body, {headers: {'Content-Type': 'application/wasm'}}));
+  }
+  // The worker's whole script, with its own copies of the functions above.
+  var WORKER = [unpacked, compiled].join('\n') + '\n' + [
     'onmessage = function (event) {',
     '  var asked = event.data;',
-    '  unpacked(asked.body, asked.encoded).then(function (bytes) {',
-    '    return asked.key === "wasm" ? WebAssembly.compile(bytes) : bytes;',
-    '  }).then(function (value) {',
+    '  var unpack = asked.key === "wasm" ? compiled : unpacked;',
+    '  unpack(asked.body, asked.encoded).then(function (value) {',
     '    postMessage({key: asked.key, value: value}, value instanceof ArrayBuffer ? [value] : []);',
     '  }, function (error) { postMessage({key: asked.key, error: String(error)}); });',
     '};'
@@ -63,9 +70,7 @@
         if (toWorker && key !== 'js') {
           try { return toWorker(key, response.body, encoded); } catch (e) { /* here, then */ }
         }
-        return unpacked(response.body, encoded).then(function (bytes) {
-          return key === 'wasm' ? WebAssembly.compile(bytes) : bytes;
-        });
+        return (key === 'wasm' ? compiled : unpacked)(response.body, encoded);
       });
     });
     return promises;
