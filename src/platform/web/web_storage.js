@@ -6,8 +6,19 @@
 // folder empty and unkept: the game plays with its defaults and says
 // nothing of it.
 if (Module['pelmoraMark']) Module['pelmoraMark']('pelmora.js runs');
+// Under emscripten's $HOME, as the desktop names it.
+var PELMORA_SETTINGS = '/home/web_user/.config/pelmora';
+// The store opened while the code may still be coming (preInit, once the file
+// system is up), rather than after it (preRun): IDBFS keeps the connection.
+// Nothing is read into the files yet, as they cannot be written before then.
+Module['preInit'] = [].concat(Module['preInit'] || [], function () {
+  try {
+    IDBFS.getDB(PELMORA_SETTINGS, function () {});
+  } catch (e) {
+    // Refused: the read below says so.
+  }
+});
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-  var FOLDER = '/home/web_user/.config/pelmora';  // emscripten's $HOME, as the desktop names it
   var WAIT_MS = 10000;
   var done = false;
   var storing = false, again = false;
@@ -31,8 +42,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   Module['pelmoraStore'] = store;
   addRunDependency('pelmora-storage');
   try {
-    FS.mkdirTree(FOLDER);
-    FS.mount(IDBFS, {}, FOLDER);
+    FS.mkdirTree(PELMORA_SETTINGS);
+    FS.mount(IDBFS, {}, PELMORA_SETTINGS);
     FS.syncfs(true, function (error) { ready(error ? 'refused' : 'kept'); });
     setTimeout(function () { ready('silent'); }, WAIT_MS);
   } catch (e) {
