@@ -1,8 +1,9 @@
   // --- first of all: the three big files and the sound's context -----------
-  // Packed, asked for before anything else on the page; the two big ones are
-  // unpacked as they arrive by a worker, which also compiles the code, so the
-  // page's own thread stays free; pelmora.js, small and wanted first, is
-  // unpacked here. page/load.js takes the results from
+  // Packed, asked for before anything else on the page (index.html's preload
+  // hints ask with its first bytes; these fetches take the answers over); the
+  // two big ones are unpacked as they arrive by a worker, which also compiles
+  // the code as it comes, so the page's own thread stays free; pelmora.js,
+  // small and wanted first, is unpacked here. page/load.js takes the results from
   // window.pelmoraEarly.fetches (null where the browser cannot unpack, and
   // for ?plain: then the plain files). The sound's context is made now too,
   // while the page waits for the network, as the game will ask for it; it
