@@ -1,20 +1,22 @@
   // --- first of all: the three big files and the sound's context -----------
   // Packed, asked for before anything else on the page (index.html's preload
   // hints ask with its first bytes; these fetches take the answers over); the
-  // two big ones are unpacked as they arrive by a worker, which also compiles
-  // the code as it comes, so the page's own thread stays free; pelmora.js,
-  // small and wanted first, is unpacked here. page/load.js takes the results from
-  // window.pelmoraEarly.fetches (null where the browser cannot unpack, and
-  // for ?plain: then the plain files). The sound's context is made now too,
-  // while the page waits for the network, as the game will ask for it; it
-  // stays silent until the first tap or key (page/audio.js).
+  // two big ones are read whole here and handed to a worker, which unpacks
+  // them and compiles the code, so the page's own thread stays free (a body
+  // handed over as a stream would pass every piece of it through this
+  // thread's scripts); pelmora.js, small and wanted first, is unpacked here.
+  // page/load.js takes the results from window.pelmoraEarly.fetches (null
+  // where the browser cannot unpack, and for ?plain: then the plain files).
+  // The sound's context is made now too, while the page waits for the
+  // network, as the game will ask for it; it stays silent until the first tap
+  // or key (page/audio.js).
   var FILES = {js: 'pelmora.js.gz', wasm: 'pelmora.wasm.gz', data: 'pelmora.data.gz'};
   var GAME_RATE = 22050;  // the game's mixer
   function unpacked(body, encoded) {
     if (!encoded) body = body.pipeThrough(new DecompressionStream('gzip'));
     return new Response(body).arrayBuffer();
   }
-  // The code compiled as its bytes come, not after the last of them.
+  // The code compiled as its bytes come, where they come as a stream.
   function compiled(body, encoded) {
     if (typeof WebAssembly.compileStreaming !== 'function')
       return unpacked(body, encoded).then(function (bytes) { return WebAssembly.compile(bytes); });
@@ -27,7 +29,7 @@
     'onmessage = function (event) {',
     '  var asked = event.data;',
     '  var unpack = asked.key === "wasm" ? compiled : unpacked;',
-    '  unpack(asked.body, asked.encoded).then(function (value) {',
+    '  unpack(new Response(asked.bytes).body, asked.encoded).then(function (value) {',
     '    postMessage({key: asked.key, value: value}, value instanceof ArrayBuffer ? [value] : []);',
     '  }, function (error) { postMessage({key: asked.key, error: String(error)}); });',
     '};'
@@ -44,12 +46,11 @@
       worker.onerror = function (event) {
         for (var key in waiting) waiting[key].reject(new Error('worker: ' + event.message));
       };
-      return function (key, body, encoded) {
+      return function (key, bytes, encoded) {
         var promise = new Promise(function (resolve, reject) {
           waiting[key] = {resolve: resolve, reject: reject};
         });
-        // Throws where streams cannot be handed to a worker: then unpacked here.
-        worker.postMessage({key: key, body: body, encoded: encoded}, [body]);
+        worker.postMessage({key: key, bytes: bytes, encoded: encoded}, [bytes]);
         return promise;
       };
     } catch (e) {
@@ -69,7 +70,9 @@
         // A server that sent it gzip-encoded had the browser unpack it already.
         var encoded = /gzip/i.test(response.headers.get('Content-Encoding') || '');
         if (toWorker && key !== 'js') {
-          try { return toWorker(key, response.body, encoded); } catch (e) { /* here, then */ }
+          return response.arrayBuffer().then(function (bytes) {
+            return toWorker(key, bytes, encoded);
+          });
         }
         return (key === 'wasm' ? compiled : unpacked)(response.body, encoded);
       });
