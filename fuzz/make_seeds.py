@@ -90,14 +90,14 @@ def zigzag(n):
 
 
 def replay(streams, difficulty=0, end=1, score=120, passes=600, base=4000, combo=(0, 0, 0, 0),
-           version=b"1.0.0", flags=0):
+           version=b"1.0.0", flags=0, touch=bytes([1, 0, 2, 0, 2, 2, 22, 0, 0]) + bytes(4)):
     raw = b"".join(varint(len(s)) + s for s in streams)
     deflated = zlib.compress(raw, 9)
-    head = (b"PELMREP\x1a" + struct.pack("<H", 1) + bytes([len(version)]) + version +
+    head = (b"PELMREP\x1a" + struct.pack("<H", 2) + bytes([len(version)]) + version +
             bytes([difficulty, 1, 96, flags, 1, end]) + struct.pack("<qIII", 1700000000, score,
                                                                      0x1234, passes) +
             struct.pack("<5I", base, base - 10, base - 400, base - 300, 0) +
-            bytes(combo[:3]) + struct.pack("<I", combo[3]) +
+            bytes(combo[:3]) + struct.pack("<I", combo[3]) + touch +
             struct.pack("<II", len(raw), len(deflated)) + deflated)
     return head + struct.pack("<I", zlib.crc32(head))
 

@@ -160,15 +160,15 @@ ended 50 || fail "Escape did not leave the replay"
 # Refused in one line, with no window.
 head -c 60 "$replay" > "$dir/cut"
 printf 'garbage' > "$dir/garbage"
-/usr/bin/python3 - "$replay" "$dir/format2" << 'PY'
+/usr/bin/python3 - "$replay" "$dir/format1" << 'PY'
 import sys, zlib
 data = bytearray(open(sys.argv[1], "rb").read())
-data[8] = 2
+data[8] = 1  # the format before the touches joined the header
 data[-4:] = zlib.crc32(bytes(data[:-4])).to_bytes(4, "little")
 open(sys.argv[2], "wb").write(bytes(data))
 PY
 for case in "cut:is truncated" "garbage:is not a Pelmora replay" \
-            "format2:is a replay of another format version"; do
+            "format1:is a replay of another format version"; do
     file=$dir/${case%%:*}
     SDL_VIDEODRIVER=x11 "$game" --replay "$file" > "$dir/out" 2> "$dir/err"
     status=$?

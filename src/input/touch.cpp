@@ -192,3 +192,48 @@ void touchAfterInput() {
 }
 
 void touchReset() { touch = Touch{}; }
+
+bool TouchCarry::operator==(const TouchCarry& o) const {
+    return textsShown == o.textsShown && down == o.down && screen == o.screen &&
+           dragging == o.dragging && pendingScreen == o.pendingScreen && entry == o.entry &&
+           column == o.column && target == o.target && pending == o.pending &&
+           pressStamp == o.pressStamp;
+}
+
+TouchCarry touchSave() {
+    TouchCarry c;
+    c.textsShown = touch.textsShown;
+    c.down = touch.down;
+    c.screen = static_cast<uint8_t>(touch.screen);
+    c.dragging = touch.dragging;
+    c.pendingScreen = static_cast<uint8_t>(touch.pendingScreen);
+    c.entry = static_cast<int8_t>(touch.entry);
+    c.column = static_cast<int8_t>(touch.column);
+    c.target = static_cast<int8_t>(touch.target);
+    c.pending = static_cast<int8_t>(touch.pending);
+    c.pressStamp = touch.pressStamp;
+    return c;
+}
+
+bool touchCarryFits(const TouchCarry& c) {
+    auto column = [](int v) { return v >= 0 && v < BOARD_COLUMNS; };
+    return c.textsShown <= 1 && c.down <= 1 && c.dragging <= 1 && c.screen <= SCREEN_OVER &&
+           c.pendingScreen <= SCREEN_OVER && c.entry >= -1 && c.entry < MENU_MAX_ENTRIES &&
+           column(c.column) && column(c.target) && c.pending >= NO_BUTTON &&
+           c.pending < BUTTON_COUNT;
+}
+
+bool touchRestore(const TouchCarry& c) {
+    if (!touchCarryFits(c)) return false;
+    touch.textsShown = c.textsShown != 0;
+    touch.down = c.down != 0;
+    touch.screen = static_cast<Screen>(c.screen);
+    touch.dragging = c.dragging != 0;
+    touch.pendingScreen = static_cast<Screen>(c.pendingScreen);
+    touch.entry = c.entry;
+    touch.column = c.column;
+    touch.target = c.target;
+    touch.pending = c.pending;
+    touch.pressStamp = c.pressStamp;
+    return true;
+}

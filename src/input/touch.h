@@ -14,6 +14,8 @@
 #ifndef PELMORA_TOUCH_H
 #define PELMORA_TOUCH_H
 
+#include <cstdint>
+
 // In a logic frame, before the mode's handler: the platform's touches taken,
 // and the button a tap stands for held for the handlers.
 void touchBeforeInput();
@@ -21,6 +23,21 @@ void touchBeforeInput();
 void touchAfterInput();
 // Forgets every finger, drag and tap (the tests' reset).
 void touchReset();
+
+// What the touches carry from one pass to the next, as plain numbers, so
+// that a game can be set going again exactly where it started.
+struct TouchCarry {
+    uint8_t textsShown = 0, down = 0, screen = 0, dragging = 0, pendingScreen = 0;
+    int8_t entry = -1, column = 0, target = 0, pending = -1;
+    uint32_t pressStamp = 0;
+
+    bool operator==(const TouchCarry& other) const;
+};
+TouchCarry touchSave();
+// Whether every number is in its range.
+bool touchCarryFits(const TouchCarry& carry);
+// False, having changed nothing, when it does not fit.
+bool touchRestore(const TouchCarry& carry);
 
 // The geometry, for the tests as well.
 // The well's cell under (x, y) with the stack risen by `riseOffset` px;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "core/game.h"
+#include "input/touch.h"
 #include "keep/keep_bytes.h"
 
 KeepStart keepCaptureStart() {
@@ -20,6 +21,7 @@ KeepStart keepCaptureStart() {
     s.comboVisible = combo.visible;
     s.comboFrame = static_cast<uint8_t>(game.sheets[SHEET_COMBO_TIMER].currentFrame);
     s.comboStep = combo.lastStepTicks;
+    s.touch = touchSave();
     return s;
 }
 
@@ -41,6 +43,7 @@ void keepApplyStart(const KeepStart& s) {
     AnimPlayer& combo = game.players[SHEET_COMBO_TIMER];
     combo = AnimPlayer{s.comboStep, 1, 1, Game::comboEnd, s.comboVisible, s.comboRunning};
     game.sheets[SHEET_COMBO_TIMER].currentFrame = s.comboFrame;
+    touchRestore(s.touch);  // a decoded header's always fits
 }
 
 uint32_t keepStateDigest() {

@@ -1,8 +1,8 @@
-// The replay file, format 1. Numbers are little-endian; "varint" is 7 bits
+// The replay file, format 2. Numbers are little-endian; "varint" is 7 bits
 // a byte, low first, the top bit set on every byte but the last.
 //
 //   8   magic "PELMREP" and 0x1A
-//   2   format version, 1
+//   2   format version, 2
 //   1   length n of the game's version (at most 31), then n bytes of it
 //   1   difficulty 0-3        1   language 1-2        1   volume 0-128, a multiple of 16
 //   1   flags: bit 0, the pause screen names keys (the desktop's texts);
@@ -17,6 +17,12 @@
 //   4   the button word read by the pass before
 //   1   combo timer running 0-1  1   its visible flag 0-1  1   its frame 0-1
 //   4   its last step, ms
+//   the touches as the starting pass found them (input/touch.h):
+//   1   the prompts' touch texts shown 0-1   1 a finger down 0-1
+//   1   the screen it came down on 0-5       1 a block dragged 0-1
+//   1   the screen of the waiting tap 0-5    1 the menu line it came down on + 1
+//   1   the dragged block's column 0-5       1 the column it is pulled to 0-5
+//   1   the tap's waiting button + 1 (0: none)   4 the gate's stamp when it came
 //   4   length r of the answers (at most 8 MiB)   4   length d of the deflated answers
 //   d   the answers, deflated (a zlib stream): for each of the seven streams
 //       in the order of ReplayStream (ticks, words, calendar, quit, pause,
@@ -40,7 +46,7 @@ namespace {
 
 const uint8_t MAGIC[8] = {'P', 'E', 'L', 'M', 'R', 'E', 'P', 0x1A};
 const std::size_t MOST_VERSION = 31;
-const std::size_t FIXED_AFTER_VERSION = 5 + 1 + 8 + 4 * 3 + 4 * 5 + 3 + 4 + 4 * 2;
+const std::size_t FIXED_AFTER_VERSION = 5 + 1 + 8 + 4 * 3 + 4 * 5 + 3 + 4 + 9 + 4 + 4 * 2;
 
 uint32_t crcOf(const uint8_t* data, std::size_t size) {
     return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(size)));
@@ -60,7 +66,21 @@ void putStamps(ByteWriter& out, const KeepStart& s) {
     out.u8(s.comboVisible);
     out.u8(s.comboFrame);
     out.u32(s.comboStep);
+    const TouchCarry& t = s.touch;
+    for (uint8_t v : {t.textsShown, t.down, t.screen, t.dragging, t.pendingScreen}) out.u8(v);
+    for (int8_t v : {t.entry, t.pending}) out.u8(static_cast<uint8_t>(v + 1));
+    for (int8_t v : {t.column, t.target}) out.u8(static_cast<uint8_t>(v));
+    out.u32(t.pressStamp);
 }
+
+void takeTouch(ByteReader& in, TouchCarry* t) {
+    for (uint8_t* v : {&t->textsShown, &t->down, &t->screen, &t->dragging, &t->pendingScreen})
+        *v = in.u8();
+    for (int8_t* v : {&t->entry, &t->pending}) *v = static_cast<int8_t>(in.u8() - 1);
+    for (int8_t* v : {&t->column, &t->target}) *v = static_cast<int8_t>(in.u8());
+    t->pressStamp = in.u32();
+}
+
 
 bool printable(const std::string& text) {
     for (char c : text)
@@ -75,7 +95,8 @@ bool headerInRange(const ReplayHeader& h) {
            s.menuSelection <= 2 &&
            (h.endKind == REPLAY_END_LEFT_PLAY || h.endKind == REPLAY_END_QUIT) &&
            h.score % 10 == 0 && h.passes >= 1 && h.passes <= REPLAY_MAX_PASSES &&
-           s.comboRunning <= 1 && s.comboVisible <= 1 && s.comboFrame <= 1;
+           s.comboRunning <= 1 && s.comboVisible <= 1 && s.comboFrame <= 1 &&
+           touchCarryFits(s.touch);
 }
 
 bool streamsValid(const Replay& replay) {
@@ -98,7 +119,7 @@ bool KeepStart::operator==(const KeepStart& o) const {
            flags == o.flags && menuSelection == o.menuSelection && tickBase == o.tickBase &&
            logicStamp == o.logicStamp && riseStamp == o.riseStamp && gatePress == o.gatePress &&
            word == o.word && comboRunning == o.comboRunning && comboVisible == o.comboVisible &&
-           comboFrame == o.comboFrame && comboStep == o.comboStep;
+           comboFrame == o.comboFrame && comboStep == o.comboStep && touch == o.touch;
 }
 
 const char* replayReadText(ReplayRead read) {
@@ -182,6 +203,7 @@ ReplayRead decodeReplay(const uint8_t* data, std::size_t size, Replay* replay) {
     s.comboVisible = in.u8();
     s.comboFrame = in.u8();
     s.comboStep = in.u32();
+    takeTouch(in, &s.touch);
     uint32_t rawSize = in.u32(), deflatedSize = in.u32();
     if (rawSize > REPLAY_MAX_STREAM_BYTES || deflatedSize > REPLAY_MAX_FILE_BYTES)
         return REPLAY_DAMAGED;

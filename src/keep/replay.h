@@ -8,9 +8,10 @@
 #include <string>
 
 #include "keep/keep_bytes.h"
+#include "input/touch.h"
 #include "keep/keep_streams.h"
 
-const uint16_t REPLAY_FORMAT = 1;
+const uint16_t REPLAY_FORMAT = 2;
 const uint32_t REPLAY_MAX_PASSES = 1u << 24;        // passes of the main loop in one game
 const uint32_t REPLAY_MAX_STREAM_BYTES = 8u << 20;  // the answers, before deflating
 const std::size_t REPLAY_MAX_FILE_BYTES = 9u << 20;     // the answers deflated, and the header
@@ -32,6 +33,7 @@ struct KeepStart {
     uint8_t comboVisible = 0;
     uint8_t comboFrame = 0;
     uint32_t comboStep = 0;     // its lastStepTicks
+    TouchCarry touch;           // a finger held, a drag going on, a tap's button waiting
 
     bool operator==(const KeepStart& other) const;
 };

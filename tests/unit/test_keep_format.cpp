@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/buttons.h"
 #include "keep/keep_file.h"
 #include "keep/keep_streams.h"
 #include "keep/replay.h"
@@ -44,6 +45,8 @@ Replay replayOf(const Answers& a) {
     h.start.comboVisible = 1;
     h.start.comboFrame = 1;
     h.start.comboStep = 4294965000u;
+    // A tap's B waiting on the menu while a finger drags on: every field off its default.
+    h.start.touch = TouchCarry{1, 1, 3, 1, 2, 9, 5, 0, BTN_B, 4294965800u};
     h.endKind = REPLAY_END_QUIT;
     h.date = -1;
     h.score = 4294967290u;
@@ -87,6 +90,7 @@ ReplayRead decode(const Bytes& bytes) {
 // Where the header's fixed fields lie, after the 5-byte version "1.0.0".
 const std::size_t DIFFICULTY_AT = 8 + 2 + 1 + 5;
 const std::size_t PASSES_AT = DIFFICULTY_AT + 6 + 8 + 4 + 4;
+const std::size_t TOUCH_AT = PASSES_AT + 4 + 4 * 5 + 3 + 4;
 
 }  // namespace
 
@@ -188,8 +192,9 @@ TEST(KeepFormat, DamageTruncationAndOtherVersionsAreRefused) {
         uint8_t value;
         ReplayRead read;
     } cases[] = {
-        {8, 2, REPLAY_OTHER_FORMAT},   // format 2
-        {8, 0, REPLAY_OTHER_FORMAT},   // format 0
+        {8, 1, REPLAY_OTHER_FORMAT},   // format 1, without the touches
+        {8, 3, REPLAY_OTHER_FORMAT},
+        {8, 0, REPLAY_OTHER_FORMAT},
         {DIFFICULTY_AT, 4, REPLAY_DAMAGED},
         {DIFFICULTY_AT + 1, 3, REPLAY_DAMAGED},      // language
         {DIFFICULTY_AT + 2, 100, REPLAY_DAMAGED},    // volume off its steps
@@ -198,6 +203,13 @@ TEST(KeepFormat, DamageTruncationAndOtherVersionsAreRefused) {
         {PASSES_AT, 0, REPLAY_DAMAGED},              // passes 77 to 0
         {PASSES_AT + 3, 2, REPLAY_DAMAGED},          // past 2^24
         {DIFFICULTY_AT - 5, 7, REPLAY_DAMAGED},      // a version that is no text
+        {TOUCH_AT, 2, REPLAY_DAMAGED},               // touch texts neither shown nor not
+        {TOUCH_AT + 2, 6, REPLAY_DAMAGED},           // a screen the touches do not know
+        {TOUCH_AT + 5, 11, REPLAY_DAMAGED},          // menu line 10
+        {TOUCH_AT + 6, 200, REPLAY_DAMAGED},         // a button past the last
+        {TOUCH_AT + 7, 6, REPLAY_DAMAGED},           // column 6
+        {TOUCH_AT + 8, 255, REPLAY_DAMAGED},         // column -1
+        {TOUCH_AT + 6, 0, REPLAY_READ},              // no tap waiting: still a start
     };
     for (const Case& c : cases) {
         Bytes changed = good;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "input/touch.h"
 #include "keep/keep.h"
 #include "keep/keep_file.h"
 #include "keep/keep_game.h"
@@ -154,6 +155,8 @@ TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     simSetTicks(5000);
     game.startAnimation(SHEET_COMBO_TIMER, 1, 0, 1, Game::comboEnd);
     game.sheets[SHEET_COMBO_TIMER].currentFrame = 1;
+    // The finger that chose Start Game is still down, its B waiting for the gate.
+    ASSERT_TRUE(touchRestore(TouchCarry{1, 1, 2, 0, 2, 1, 0, 0, BTN_B, 123456}));
     KeepStart captured = keepCaptureStart();
     EXPECT_EQ(captured.flags, KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS);
     EXPECT_EQ(captured.comboStep, 5000u);
@@ -166,4 +169,5 @@ TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     EXPECT_STREQ(textTable[1][TXT_PRESS_START], textTable[1][TXT_TAP_TO_RESUME]);
     EXPECT_EQ(game.buttonDevice->state[BTN_B], 1);
     EXPECT_EQ(game.players[SHEET_COMBO_TIMER].onEnd, &Game::comboEnd);
+    EXPECT_TRUE(touchSave() == captured.touch);
 }
