@@ -44,13 +44,17 @@
     TEXT(31, TAP_SCREEN, "Tap the screen", "Tippe auf den Bildschirm")                        \
     TEXT(32, TAP_BACK_TO_QUIT, "Tap Back to quit", "Tippe auf Zur\xC3\xBC" "ck zum Beenden")  \
     TEXT(33, TAP_TO_RESUME, "Tap to resume", "Tippe, um fortzufahren")                        \
-    /* Shown by the desktop only, over copies of the game's frames (keep/keep_show.cpp). */  \
+    /* Shown by the desktop and the page only, over copies of the frames (keep/keep_show.cpp) */ \
     TEXT(34, BEST_SCORE, "Best score", "Bestleistung")                                        \
     TEXT(35, NEW_BEST, "New best score!", "Neue Bestleistung!")                               \
     TEXT(36, RECORDS, "Best scores", "Bestenliste")                                           \
     TEXT(37, RECORDS_HINT, "A: best scores", "A: Bestenliste")                                \
     TEXT(38, NO_RECORDS, "No game kept yet", "Noch kein Spiel gespeichert")                   \
     TEXT(39, RECORDS_KEYS, "Left, right: difficulty    B: back",                              \
-         "Links, rechts: Schwierigkeit    B: zur\xC3\xBC" "ck")
+         "Links, rechts: Schwierigkeit    B: zur\xC3\xBC" "ck")                               \
+    /* The same on a touch screen, where the page's Scores control stands for A */            \
+    TEXT(40, RECORDS_TAP_HINT, "Scores: best scores", "Scores: Bestenliste")                  \
+    TEXT(41, RECORDS_TAPS, "Scores: next difficulty    Tap: back",                            \
+         "Scores: n\xC3\xA4" "chste Stufe    Tippen: zur\xC3\xBC" "ck")
 
 #endif

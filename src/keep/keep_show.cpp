@@ -65,6 +65,19 @@ void keepFilterButtons(uint32_t* word) {
     if (swallowing) *word = 0;
 }
 
+void keepShowRecordsTable(bool shown) {
+    if (!showing || (shown && game.mode != MODE_TITLE)) return;
+    if (shown && !tableShown) tableDifficulty = game.difficulty;
+    tableShown = shown;
+}
+
+bool keepRecordsTableShown() { return tableShown; }
+int keepRecordsTableDifficulty() { return tableDifficulty; }
+
+void keepRecordsNextDifficulty() {
+    if (tableShown) tableDifficulty = (tableDifficulty + 1) % RECORD_DIFFICULTIES;
+}
+
 SDL_Surface* keepDecorate(SDL_Surface* frame) {
     bool gameOver = game.mode == MODE_PLAY && game.gameOver;
     bool title = game.mode == MODE_TITLE;
@@ -97,7 +110,9 @@ void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
 
 void keepShowRecordsHint(SDL_Surface* frame) {
     static KeptText hint;
-    SDL_Surface* image = hint.render(game.vera10, game.text(TXT_RECORDS_HINT), TITLE_TEXT);
+    // A touch screen has no A: the page's control stands for it.
+    TextSlot slot = touchTextsUsed() ? TXT_RECORDS_TAP_HINT : TXT_RECORDS_HINT;
+    SDL_Surface* image = hint.render(game.vera10, game.text(slot), TITLE_TEXT);
     if (image)
         blit(frame, image, frame->w - image->w - RECORDS_HINT_MARGIN,
              frame->h - image->h - RECORDS_HINT_MARGIN);
@@ -130,7 +145,9 @@ void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficult
         line(frame, game.vera10, text, PLAY_TEXT, RECORDS_DATE_X, y, false);
     }
     SDL_Surface* keys =
-        TTF_RenderUTF8_Solid(game.vera10, game.text(TXT_RECORDS_KEYS), PLAY_TEXT);
+        TTF_RenderUTF8_Solid(game.vera10,
+                             game.text(touchTextsUsed() ? TXT_RECORDS_TAPS : TXT_RECORDS_KEYS),
+                             PLAY_TEXT);
     centred(frame, keys, RECORDS_KEYS_Y);
     SDL_FreeSurface(keys);
 }

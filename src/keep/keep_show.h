@@ -31,6 +31,13 @@ void keepShowRecordsOn(bool on);
 // game gets no buttons.
 void keepFilterButtons(uint32_t* word);
 
+// The table for a platform's own control (a page's button): shown on the
+// title at the game's difficulty, or hidden; the next difficulty while shown.
+void keepShowRecordsTable(bool shown);
+bool keepRecordsTableShown();
+int keepRecordsTableDifficulty();
+void keepRecordsNextDifficulty();
+
 // The frame as the platform shows it: the game's own, or a copy of it with
 // the records' additions (the best score at game over, the way to the
 // records on the title, the records themselves).
