@@ -53,8 +53,7 @@
     TEXT(39, RECORDS_KEYS, "Left, right: difficulty    B: back",                              \
          "Links, rechts: Schwierigkeit    B: zur\xC3\xBC" "ck")                               \
     /* The same on a touch screen, where the page's Scores control stands for A */            \
-    TEXT(40, RECORDS_TAP_HINT, "Scores: best scores", "Scores: Bestenliste")                  \
-    TEXT(41, RECORDS_TAPS, "Scores: next difficulty    Tap: back",                            \
+    TEXT(40, RECORDS_TAPS, "Scores: next difficulty    Tap: back",                            \
          "Scores: n\xC3\xA4" "chste Stufe    Tippen: zur\xC3\xBC" "ck")
 
 #endif

@@ -226,6 +226,20 @@ std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
 
 bool keepReplaying() { return role == KEEP_REPLAYING; }
 
+bool keepNextReplayTick(uint32_t* tick) {
+    return role == KEEP_REPLAYING && player().peekTick(tick);
+}
+
+uint32_t keepLastTick() { return lastTick; }
+
+void keepLeaveReplay() {
+    if (role != KEEP_REPLAYING) return;
+    endReplay(false, "left before its end");
+    if (game.mode == MODE_TITLE) return;
+    game.frozen = 0;
+    game.setMode(MODE_TITLE);
+}
+
 void keepStop() {
     recorder().drop();
     recordingWanted = false;

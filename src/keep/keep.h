@@ -56,6 +56,15 @@ std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
                             void (*ended)(const ReplayOutcome& outcome));
 bool keepReplaying();
 
+// For a platform that paces a replay before each pass: the tick the replay
+// answers next (false when it holds no more), and the last one answered.
+bool keepNextReplayTick(uint32_t* tick);
+uint32_t keepLastTick();
+
+// Ends a replay where it stands (`ended` hears why), the game sent back to
+// its title, as a paused game's SELECT does.
+void keepLeaveReplay();
+
 // Nothing recorded or replayed from now on: the live answers, unchanged.
 void keepStop();
 

@@ -24,6 +24,11 @@ public:
 
     // Each answers false when the replay holds no more of that kind.
     bool tick(uint32_t* value) { return readers[STREAM_TICKS].nextTick(value); }
+    // The next tick, left to be answered.
+    bool peekTick(uint32_t* value) const {
+        StreamReader ahead = readers[STREAM_TICKS];
+        return ahead.nextTick(value);
+    }
     bool word(uint32_t* value) { return readers[STREAM_WORDS].nextWord(value); }
     bool calendar(int64_t* value) { return readers[STREAM_CALENDAR].nextCalendar(value); }
     bool quit(bool* value) { return readers[STREAM_QUIT].nextFlag(value); }

@@ -34,6 +34,7 @@ void line(SDL_Surface* frame, TTF_Font* font, const char* text, SDL_Color colour
 namespace {
 
 bool showing = false;
+bool hinting = false;
 bool tableShown = false;
 bool swallowing = false;  // the table's presses, until every button is let go
 uint32_t lastWord = 0;
@@ -42,8 +43,9 @@ SDL_Surface* decorated = nullptr;
 
 }  // namespace
 
-void keepShowRecordsOn(bool on) {
+void keepShowRecordsOn(bool on, bool hint) {
     showing = on;
+    hinting = hint;
     tableShown = swallowing = false;
 }
 
@@ -80,7 +82,7 @@ void keepRecordsNextDifficulty() {
 
 SDL_Surface* keepDecorate(SDL_Surface* frame) {
     bool gameOver = game.mode == MODE_PLAY && game.gameOver;
-    bool title = game.mode == MODE_TITLE;
+    bool title = game.mode == MODE_TITLE && (tableShown || hinting);
     if (!showing || (!gameOver && !title)) return frame;
     if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
     // The table lies over the title's wallpaper alone, without its texts.
@@ -110,9 +112,7 @@ void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
 
 void keepShowRecordsHint(SDL_Surface* frame) {
     static KeptText hint;
-    // A touch screen has no A: the page's control stands for it.
-    TextSlot slot = touchTextsUsed() ? TXT_RECORDS_TAP_HINT : TXT_RECORDS_HINT;
-    SDL_Surface* image = hint.render(game.vera10, game.text(slot), TITLE_TEXT);
+    SDL_Surface* image = hint.render(game.vera10, game.text(TXT_RECORDS_HINT), TITLE_TEXT);
     if (image)
         blit(frame, image, frame->w - image->w - RECORDS_HINT_MARGIN,
              frame->h - image->h - RECORDS_HINT_MARGIN);

@@ -23,7 +23,9 @@ void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficult
 
 // The records on the screen, for the platform's own calls: on from the
 // platform's start (not while a replay plays), off for good when stopped.
-void keepShowRecordsOn(bool on);
+// Without the hint the title is the game's own until the table is asked
+// for (the page shows a control of its own).
+void keepShowRecordsOn(bool on, bool hint = true);
 
 // Between the platform's button word and the game: A on the title shows the
 // records (left and right change the difficulty, any other press leaves

@@ -91,8 +91,8 @@ bool printable(const std::string& text) {
 bool headerInRange(const ReplayHeader& h) {
     const KeepStart& s = h.start;
     return printable(h.gameVersion) && s.difficulty <= 3 && s.language >= 1 && s.language <= 2 &&
-           s.volume <= 128 && s.volume % 16 == 0 && s.flags <= (KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS) &&
-           s.menuSelection <= 2 &&
+           s.volume <= 128 && s.volume % 16 == 0 &&
+           s.flags <= (KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS) && s.menuSelection <= 2 &&
            (h.endKind == REPLAY_END_LEFT_PLAY || h.endKind == REPLAY_END_QUIT) &&
            h.score % 10 == 0 && h.passes >= 1 && h.passes <= REPLAY_MAX_PASSES &&
            s.comboRunning <= 1 && s.comboVisible <= 1 && s.comboFrame <= 1 &&

@@ -84,8 +84,6 @@ const Place PLACES[] = {
      BEST_SCORE_Y, 0, 0, SCREEN},
     {"title's records hint", &Game::vera10, TXT_RECORDS_HINT, nullptr, "", -1,
      SCREEN_WIDTH - RECORDS_HINT_MARGIN, 0, 0, 0, SCREEN, NO_SLOT, true},
-    {"title's records hint", &Game::vera10, TXT_RECORDS_TAP_HINT, nullptr, "", -1,
-     SCREEN_WIDTH - RECORDS_HINT_MARGIN, 0, 0, 0, SCREEN, NO_SLOT, true},
     {"records", &Game::vera16, TXT_RECORDS, nullptr, " - ", -1, CENTRED, RECORDS_TITLE_Y, 0, 0,
      SCREEN, TXT_EASY},
     {"records", &Game::vera16, TXT_RECORDS, nullptr, " - ", -1, CENTRED, RECORDS_TITLE_Y, 0, 0,
