@@ -6,8 +6,9 @@ add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/pla
   src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp src/platform/web/web_pad.cpp
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
   src/platform/web/glibc_random.cpp src/platform/web/web_random.cpp
-  src/platform/web/web_settings.cpp src/platform/settings/settings_file.cpp)
-target_link_libraries(pelmora PRIVATE pelmora_game pelmora_warnings)
+  src/platform/web/web_settings.cpp src/platform/settings/settings_file.cpp
+  src/platform/web/web_keep.cpp src/platform/web/web_replay.cpp)
+target_link_libraries(pelmora PRIVATE pelmora_game pelmora_keep pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 # The game's data/ in one tar, pelmora.data, which the page fetches while
 # pelmora.js starts and writes where the game reads it before the game
@@ -56,7 +57,7 @@ set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_WEB_PRE_JS}")
 # index.html with the page's scripts inside it (one request fewer; the
 # first, page/early.js, in its head), the manifest and the home-screen icons.
 set(PELMORA_WEB_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/web)
-set(PELMORA_PAGE_SCRIPTS core audio layout input offline load)
+set(PELMORA_PAGE_SCRIPTS core audio layout input keep offline load)
 set(PELMORA_PAGE_SCRIPT "")
 foreach(script ${PELMORA_PAGE_SCRIPTS})
   file(READ ${PELMORA_WEB_SOURCE}/page/${script}.js text)
@@ -117,5 +118,6 @@ add_custom_target(pelmora-offline ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
 # EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
 # argument list are extensions that -Wpedantic names.
 set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_touch.cpp
-  src/platform/web/web_settings.cpp PROPERTIES COMPILE_OPTIONS
+  src/platform/web/web_settings.cpp src/platform/web/web_keep.cpp src/platform/web/web_replay.cpp
+  PROPERTIES COMPILE_OPTIONS
   "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")

@@ -4,8 +4,10 @@
 // desktop's. SDL draws with its dummy driver into memory; each changed frame
 // is copied to the page's canvas. Sound goes out through SDL's Web Audio
 // driver, which the page starts at the first key, as browsers want.
+#include "platform/web/web_keep.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pad.h"
+#include "platform/web/web_replay.h"
 #include "platform/web/web_settings.h"
 
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include <SDL/SDL.h>
 
 #include "gfx/layout.h"
+#include "keep/keep.h"
+#include "keep/keep_show.h"
 #include "platform/keys/desktop_input.h"
 #include "platform/platform.h"
 
@@ -68,10 +72,15 @@ EMSCRIPTEN_KEEPALIVE int webKeyKnown(const char* key, const char* code) {
     return sym != SDLK_UNKNOWN && keyBit(sym) >= 0 ? 1 : 0;
 }
 
-// A key went down or up; answers 1 when the game uses it.
+// A key went down or up; answers 1 when the game uses it. While a replay
+// plays, keys do not play: three of them steer the replay.
 EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
     SDLKey sym = webKeySym(key, code);
     if (sym == SDLK_UNKNOWN || keyBit(sym) < 0) return 0;
+    if (keepReplaying()) {
+        webReplayKey(sym, down != 0);
+        return 1;
+    }
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -85,12 +94,13 @@ EMSCRIPTEN_KEEPALIVE int webKey(const char* key, const char* code, int down) {
 // API); it goes in as the desktop's joystick 0 does.
 EMSCRIPTEN_KEEPALIVE void webPadButton(int index, int down, int standard) {
     SDL_Event event;
-    if (pad.button(index, down != 0, standard != 0, &event)) input.take(event, now());
+    if (pad.button(index, down != 0, standard != 0, &event) && !keepReplaying())
+        input.take(event, now());
 }
 
 EMSCRIPTEN_KEEPALIVE void webPadAxis(int index, double value) {
     SDL_Event event;
-    if (pad.axis(index, value, &event)) input.take(event, now());
+    if (pad.axis(index, value, &event) && !keepReplaying()) input.take(event, now());
 }
 
 // The tab was hidden or shown again. Hidden, a running game pauses as when
@@ -100,6 +110,7 @@ EMSCRIPTEN_KEEPALIVE void webPadAxis(int index, double value) {
 EMSCRIPTEN_KEEPALIVE void webVisible(int visible) {
     if (visible) {
         shownAgain = true;
+        webReplayAnchor();
         return;
     }
     shownAgain = false;
@@ -126,10 +137,12 @@ void platformStartup() {
     });
 }
 
-uint32_t platformTicks() { return now(); }
+// Every answer goes through keep.h, which records each game, or answers
+// from the replay being played.
+uint32_t platformTicks() { return keepTicks(now()); }
 
 long platformCalendarSeconds() {
-    return calendarFixed ? calendarSeconds : static_cast<long>(std::time(nullptr));
+    return keepCalendar(calendarFixed ? calendarSeconds : static_cast<long>(std::time(nullptr)));
 }
 
 int platformOpenButtons() { return BUTTON_HANDLE; }
@@ -139,11 +152,13 @@ void platformReadButtons(int, uint32_t* word) {
     while (input.takeWindowKey() != WINDOW_KEY_NONE) {
     }
     *word = input.word(now());
+    keepFilterButtons(word);
+    keepButtons(word);
 }
 
-bool platformQuitRequested() { return false; }
+bool platformQuitRequested() { return keepQuit(false); }
 
-bool platformPauseRequested() { return input.takePauseRequest(); }
+bool platformPauseRequested() { return keepPause(input.takePauseRequest()); }
 
 bool platformTracing() { return false; }
 
@@ -174,8 +189,9 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 
 // A menu, a pause or a slowly rising well shows the same frame many times;
 // the canvas already has it.
-void platformPresent(SDL_Surface* frame) {
-    SDL_Flip(frame);
+void platformPresent(SDL_Surface* drawn) {
+    SDL_Flip(drawn);
+    SDL_Surface* frame = keepDecorate(drawn);  // the records over a copy
     if (frame->format->BytesPerPixel != 2 || !coloursReady || frame->w * frame->h > MAX_PIXELS)
         return;
     const Uint8* pixels = static_cast<const Uint8*>(frame->pixels);
@@ -200,7 +216,7 @@ void platformPresent(SDL_Surface* frame) {
     EM_ASM({ Module["pelmoraShow"]($0, $1, $2); }, at, frame->w, frame->h);
 }
 
-void platformBeginPass() {}
+void platformBeginPass() { keepBeginPass(); }
 
 // The browser calls each pass at its display's pace.
 void platformIdle(uint32_t) {}
@@ -217,8 +233,10 @@ void platformNoteMusic(const char* path) {
 }
 
 void platformNoteLogicFrame() {
+    keepNoteLogicFrame();
     input.logicFrameDone();
-    webKeepSettings();
+    // A replay's settings are its own, never the player's.
+    if (!webReplayState()) webKeepSettings();
     if (shownAgain) {
         shownAgain = false;
         focus(true);
@@ -226,8 +244,8 @@ void platformNoteLogicFrame() {
 }
 // The desktop's rule: a key acts once, however long it is held.
 void platformNoteAcceptedPress(int button, uint32_t at) { input.pressAccepted(button, at); }
-void platformNoteRiseTick() {}
-void platformNoteMode(int) {}
+void platformNoteRiseTick() { keepNoteRiseTick(); }
+void platformNoteMode(int mode) { keepNoteMode(mode); }
 
 // The page pulls the mixer's chunks itself, a few at a time, so the
 // console's small buffer keeps the delay short.

@@ -4,13 +4,18 @@
 
 #include "core/main.h"
 #include "gfx/text.h"
+#include "platform/web/web_keep.h"
+#include "platform/web/web_replay.h"
 #include "platform/web/web_settings.h"
 
 namespace {
 
 LoopStamps stamps;
 
-void pass() { mainLoopPass(stamps); }
+// A replay runs the passes that have come due instead.
+void pass() {
+    if (!webReplayPasses()) mainLoopPass(stamps);
+}
 
 }  // namespace
 
@@ -18,6 +23,8 @@ int main() {
     // The page's keys are the desktop's: the pause screen names them.
     useKeyboardTexts();
     webApplySettings();
+    webKeepGames();
+    webReplayUse(&stamps);
     if (!gameStart()) return 0;
     emscripten_set_main_loop(pass, 0, 1);
     return 0;

@@ -5,8 +5,10 @@
 
 #include <emscripten.h>
 
+#include "keep/keep.h"
 #include "platform/platform.h"
 #include "platform/touch_queue.h"
+#include "platform/web/web_keep.h"
 
 namespace {
 
@@ -39,7 +41,14 @@ bool platformHasTouch() {
                        ? 1 : 0;
         }) != 0;
     }
-    return touchSeen || coarsePointer;
+    return keepTouchScreen(touchSeen || coarsePointer);
 }
 
-bool platformTakeTouch(TouchPoint* out) { return queue.take(out); }
+// Through keep.h, as every answer; a touch on the records' table is its own.
+bool platformTakeTouch(TouchPoint* out) {
+    bool got;
+    while ((got = queue.take(out)) && webRecordsTakeTouch(*out)) {
+    }
+    if (!got) *out = TouchPoint{0, 0, 0};
+    return keepTouch(got, out);
+}
