@@ -6,7 +6,10 @@
 # must equal pelmora-sim's pictures at the same calendar second, pixel for
 # pixel; then a whole game is played with keys. Last, one walk from the
 # title to game over and back is played with keys in Chromium, Firefox ESR
-# and WebKitGTK alike, every screen equal to the simulator's. Run from
+# and WebKitGTK alike, every screen equal to the simulator's; the phone's
+# checks; and the kept games: a game by keys and one by touch, each replay
+# the page kept played by pelmora-sim to its score and last picture, the
+# records across a reload, a replay watched, a damaged table. Run from
 # anywhere, after tools/setup.sh (the x86 build in build/); as root or with
 # sudo available.
 set -eu
@@ -159,5 +162,12 @@ lap "three engines"
 timeout 900 tools/web/check-phone.sh "$ws" "$BUILD" "$MODULES" "$WORK/phone" "$CALENDAR" ||
     failed=1
 lap "phone"
+
+# --- the kept games: recorded, replayed by the simulator, shown, played back ---
+# PELMORA_BROWSER_REPLAY=FILE copies the touch game's replay there, to renew
+# tests/replays/browser-touch.replay.
+NODE_PATH=$MODULES/node_modules timeout 900 node tools/web/check-keep.js "$ws" "$BUILD" \
+    "$ROOT/build/pelmora-sim" "$WORK/keep" ${PELMORA_BROWSER_REPLAY:-} || failed=1
+lap "kept games"
 [ "$failed" = 0 ] || exit 1
 echo "ci-web: the page plays and shows what pelmora-sim shows"
