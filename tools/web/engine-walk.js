@@ -8,7 +8,9 @@
 //   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
 //
 // ENGINE: chromium=DEVTOOLS-WS-URL, firefox, webkitgtk. The page is opened at
-// ?time=CALENDAR, the simulator's calendar set to the same second. Writes
+// ?time=CALENDAR, the simulator's calendar set to the same second, with
+// records=hidden: the game over is the game's own, without the page's best
+// score line, which the simulator does not draw. Writes
 // OUT-DIR/sim/out/*.png (OUT-DIR/touch-sim/out/ by touch) and, per engine,
 // OUT-DIR/ENGINE/report.json (and canvas.png, the page as it stood when a
 // step's screen never came).
@@ -143,13 +145,14 @@ async function main() {
     try {
       engine = await startEngine(given, dir);
       report.version = engine.version;
-      await walk(engine, `${pageUrl}?time=${calendar}`, pictures, report);
+      const address = `${pageUrl}?time=${calendar}&records=hidden`;
+      await walk(engine, address, pictures, report);
       if (engine.tap) {
         // Then by touch, where the engine's automation gives real touch events.
         touchPictures = touchPictures ||
             simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'), calendar);
         report.touch = {};
-        await walkByTouch(engine, `${pageUrl}?time=${calendar}`, touchPictures, report.touch)
+        await walkByTouch(engine, address, touchPictures, report.touch)
             .catch((e) => { throw Object.assign(new Error(`by touch: ${e.message}`), e); });
       }
     } catch (e) {

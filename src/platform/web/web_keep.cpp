@@ -21,6 +21,9 @@ namespace {
 // only, as a download takes it from there.
 const char LAST_GAME[] = "/tmp/pelmora-last-game.replay";
 bool lastGameKept = false;
+// ?records=hidden: the games are kept, but nothing of them drawn over the
+// frames, so that a test sees the game's own frames as the simulator draws them.
+bool recordsHidden = false;
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -66,8 +69,13 @@ void webKeepGames() {
     keepOpenStore(settings.empty() ? "" : folderOf(settings));
     webKeepStored();  // a damaged table set aside
     keepRecordGames(finished, tooLong);
-    keepShowRecordsOn(true, false);
+    recordsHidden = EM_ASM_INT({
+        return new URLSearchParams(location.search).get("records") === "hidden" ? 1 : 0;
+    }) != 0;
+    webShowRecords(true);
 }
+
+void webShowRecords(bool on) { keepShowRecordsOn(on && !recordsHidden, false); }
 
 void webKeepStored() {
     EM_ASM({ if (Module["pelmoraStore"]) Module["pelmoraStore"](); });

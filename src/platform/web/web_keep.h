@@ -10,6 +10,11 @@
 // Before the game starts: the records read, every game recorded from now on.
 void webKeepGames();
 
+// The records over the frames, as keepShowRecordsOn, unless the page's
+// address says records=hidden; the title has no hint (the page's Scores
+// control stands for it).
+void webShowRecords(bool on);
+
 // The page's storage written back, when the page keeps one.
 void webKeepStored();
 

@@ -58,7 +58,7 @@ void finish() {
     game.setDifficulty(before.difficulty);
     game.setVolume(before.volume);
     touchRestore(before.touch);
-    keepShowRecordsOn(true, false);
+    webShowRecords(true);
     std::string line = outcome.reached
                            ? playing + " ended at score " + std::to_string(outcome.score)
                            : playing + " stopped: " + outcome.why;
@@ -83,9 +83,9 @@ void webPlayReplay(const std::string& path, const std::string& what) {
         before.keyboardTexts = keyboardTextsUsed();
         before.touchTexts = touchTextsUsed();
         before.touch = touchSave();
-        keepShowRecordsOn(false);
+        webShowRecords(false);
         refused = keepStartReplay(replay, loopStamps, endedHere);
-        if (!refused.empty()) keepShowRecordsOn(true, false);
+        if (!refused.empty()) webShowRecords(true);
     }
     if (!refused.empty()) {
         webKeepSay((what + " " + refused).c_str());
