@@ -56,12 +56,16 @@
   keepOpen.addEventListener('change', opened);
 
   var keepControls = [
-    {label: 'Scores', when: KEEP_TITLE, unless: KEEP_REPLAY, act: function () { keepCall('webRecordsControl', []); }},
-    {label: 'Watch', when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY, act: function () { keepCall('webWatchBest', []); }},
-    {label: 'Save', when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY, act: function () { download(1); }},
+    {label: 'Scores', when: KEEP_TITLE, unless: KEEP_REPLAY,
+     act: function () { keepCall('webRecordsControl', []); }},
+    {label: 'Watch', when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
+     act: function () { keepCall('webWatchBest', []); }},
+    {label: 'Save', when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
+     act: function () { download(1); }},
     {label: 'Save last game', when: KEEP_TITLE | KEEP_LAST, unless: KEEP_TABLE | KEEP_REPLAY,
      act: function () { download(0); }},
-    {label: 'Open', when: KEEP_TITLE, unless: KEEP_TABLE | KEEP_REPLAY, act: function () { keepOpen.click(); }},
+    {label: 'Open', when: KEEP_TITLE, unless: KEEP_TABLE | KEEP_REPLAY,
+     act: function () { keepOpen.click(); }},
     {label: 'Pause', when: KEEP_REPLAY, act: function () { keepCall('webReplayControl', [0]); }},
     {label: '4x', when: KEEP_REPLAY, act: function () { keepCall('webReplayControl', [1]); }},
     {label: 'Leave', when: KEEP_REPLAY, act: function () { keepCall('webReplayControl', [2]); }}
