@@ -6,8 +6,9 @@
 # must equal pelmora-sim's pictures at the same calendar second, pixel for
 # pixel; then a whole game is played with keys. Last, one walk from the
 # title to game over and back is played with keys in Chromium, Firefox ESR
-# and WebKitGTK alike, every screen equal to the simulator's; the phone's
-# checks; and the kept games: a game by keys and one by touch, each replay
+# and WebKitGTK alike, and by touch in Firefox, every screen equal to the
+# simulator's; the phone's checks, a whole game by touch among them; and the
+# kept games: a game by keys and one by touch, each replay
 # the page kept played by pelmora-sim to its score and last picture, the
 # records across a reload, a replay watched, a damaged table. Run from
 # anywhere, after tools/setup.sh (the x86 build in build/); as root or with
