@@ -23,18 +23,7 @@ const fail = (what) => { failures.push(what); console.log('check-keep: FAILED ' 
 const note = (what) => console.log('check-keep: ' + what);
 const EVIL = 3;
 
-async function withContext(browser, label, body) {
-  const context = await browser.createBrowserContext();
-  const server = await new lib.Server(buildDir).start();
-  try {
-    await body(context, server);
-  } catch (e) {
-    fail(`${label}: ${e && e.stack || e}`);
-  } finally {
-    await server.stop();
-    await context.close();
-  }
-}
+const withContext = (browser, label, body) => lib.withContext(browser, buildDir, fail, label, body);
 
 // The page at second 1, with the difficulty kept as EVIL (written into its
 // store, then read again by a reload), and the test's hook for each game's

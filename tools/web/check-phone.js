@@ -22,18 +22,7 @@ const failures = [];
 const fail = (what) => { failures.push(what); console.log('check-phone: FAILED ' + what); };
 const note = (what) => console.log('check-phone: ' + what);
 
-async function withContext(browser, label, body) {
-  const context = await browser.createBrowserContext();
-  const server = await new lib.Server(buildDir).start();
-  try {
-    await body(context, server);
-  } catch (e) {
-    fail(`${label}: ${e && e.stack || e}`);
-  } finally {
-    await server.stop();
-    await context.close();
-  }
-}
+const withContext = (browser, label, body) => lib.withContext(browser, buildDir, fail, label, body);
 
 const phone = (p) => ({...lib.PHONE, width: p.width, height: p.height});
 const address = (server) => `${server.url}index.html?time=${calendar}`;

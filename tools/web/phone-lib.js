@@ -145,5 +145,20 @@ async function canvasPng(page) {
   return Buffer.from(url.split(',')[1], 'base64');
 }
 
-module.exports = {sleep, PHONE, PHONES, Server, newPage, firstFrame, firstFrameQuietly, quietly,
+// Runs body(context, server) in a browser context of its own, with a server
+// of the built page; what it throws is the label's failure.
+async function withContext(browser, buildDir, fail, label, body) {
+  const context = await browser.createBrowserContext();
+  const server = await new Server(buildDir).start();
+  try {
+    await body(context, server);
+  } catch (e) {
+    fail(`${label}: ${e && e.stack || e}`);
+  } finally {
+    await server.stop();
+    await context.close();
+  }
+}
+
+module.exports = {sleep, withContext, PHONE, PHONES, Server, newPage, firstFrame, firstFrameQuietly, quietly,
                   inputOpen, tap, drag, press, waitMusic, canvasPng, freePort};
