@@ -8,7 +8,8 @@
 //   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
 //
 // ENGINE: chromium=DEVTOOLS-WS-URL, firefox, webkitgtk. The page is opened at
-// ?time=CALENDAR, the simulator's calendar set to the same second, with
+// ?time=CALENDAR for the walk by touch and at KEYS_SECOND for the walk by
+// keys, the simulator's calendar set to the same second, with
 // records=hidden: the game over is the game's own, without the page's best
 // score line, which the simulator does not draw. Writes
 // OUT-DIR/sim/out/*.png (OUT-DIR/touch-sim/out/ by touch) and, per engine,
@@ -46,6 +47,10 @@ const STEPS = [
 const KEYS = {B: 'b', DOWN: 'ArrowDown', R: 'r'};
 const PRESS_MS = 16, SHOT_MS = 316;  // one logic frame down; a shot 300 ms after
 const SIM_REPEATS = 400, REPEAT_GAP_MS = 200;
+// A deal whose stack, raised to the spikes, makes no group: a group's
+// explosion runs by logic frames and the rise by the clock, so its end would
+// hang on how often a busy machine lets the page run a pass.
+const KEYS_SECOND = 1700000002;
 const STEP_LIMIT_MS = 120000, REPEAT_LIMIT_MS = 600000, FIRST_FRAME_MS = 180000;
 
 const shotsOf = (step) => step.shots.map((s) => (typeof s === 'string' ? {name: s} : s));
@@ -75,6 +80,7 @@ function simScript(calendar) {
       taken.add(name);
     }
     if (now < SHOT_MS) wait(SHOT_MS - now);
+    if (step.repeat) lines.push('dump');
   }
   return lines.join('\n') + '\n';
 }
@@ -126,7 +132,10 @@ async function walk(engine, url, pictures, report) {
 async function main() {
   const [simProgram, dataDir, outDir, pageUrl, calendar, ...engines] = process.argv.slice(2);
   const simDir = path.join(outDir, 'sim');
-  runSimulator(simProgram, path.resolve(dataDir), simDir, simScript(calendar));
+  const trace = runSimulator(simProgram, path.resolve(dataDir), simDir, simScript(KEYS_SECOND));
+  const end = trace.find((line) => line.startsWith('@state '));
+  if (!/ score=0 /.test(end))
+    throw new Error(`the stack raised to the spikes scores in second ${KEYS_SECOND}: ${end}`);
   const pictures = {};
   for (const step of STEPS) {
     for (const {name} of shotsOf(step)) {
@@ -145,8 +154,8 @@ async function main() {
     try {
       engine = await startEngine(given, dir);
       report.version = engine.version;
+      await walk(engine, `${pageUrl}?time=${KEYS_SECOND}&records=hidden`, pictures, report);
       const address = `${pageUrl}?time=${calendar}&records=hidden`;
-      await walk(engine, address, pictures, report);
       if (engine.tap) {
         // Then by touch, where the engine's automation gives real touch events.
         touchPictures = touchPictures ||
