@@ -31,6 +31,10 @@ async function endGently(pid, limitMs = 20000) {
   end(pid);
 }
 
+// WebDriver's names of the keys the walks press (the rest are themselves).
+const WEBDRIVER_KEYS = {ArrowDown: '\uE015', ArrowUp: '\uE013', ArrowLeft: '\uE012',
+                        ArrowRight: '\uE014', Enter: '\uE007', Escape: '\uE00C'};
+
 // --- Chromium and Firefox: puppeteer-core ----------------------------------------
 // puppeteer's own evaluate counts as a user gesture (a click, to the
 // autoplay policy): the sound would start before any key. So the page is
@@ -99,6 +103,15 @@ async function firefox(workDir) {
     await endGently(pid);
     fs.rmSync(profile, {recursive: true, force: true});
   });
+  // Down and up in one chain of actions: sent as two at once, as puppeteer's
+  // keyboard does, Firefox now and then never answered the first key.
+  engine.press = async (key) => {
+    const value = WEBDRIVER_KEYS[key] || key;
+    await browser.connection.send('input.performActions', {
+      context: page.mainFrame()._id,
+      actions: [{type: 'key', id: 'keyboard', actions: [{type: 'keyDown', value},
+                                                        {type: 'keyUp', value}]}]});
+  };
   // BiDi's touch actions: the page gets trusted touch events, as from a
   // finger, with no preference set.
   engine.tap = (x, y) => page.touchscreen.tap(x, y);
@@ -115,8 +128,6 @@ async function firefox(workDir) {
 }
 
 // --- WebKitGTK: WebKitWebDriver, which starts MiniBrowser -------------------------
-const WEBDRIVER_KEYS = {ArrowDown: '\uE015', ArrowUp: '\uE013', ArrowLeft: '\uE012',
-                        ArrowRight: '\uE014', Enter: '\uE007', Escape: '\uE00C'};
 
 function freePort() {
   return new Promise((resolve, reject) => {
