@@ -7,8 +7,9 @@ namespace {
 
 // What the finger came down on. A touch acts only on the screen it began on.
 enum Screen { SCREEN_NONE, SCREEN_TITLE, SCREEN_MENU, SCREEN_WELL, SCREEN_PAUSED, SCREEN_OVER };
+static_assert(SCREEN_OVER + 1 == TOUCH_SCREENS, "a kept touch's screen is one of these");
 
-const int NO_BUTTON = -1;
+const int NO_BUTTON = TOUCH_NO_BUTTON;
 
 struct Touch {
     bool textsShown = false;
@@ -193,13 +194,6 @@ void touchAfterInput() {
 
 void touchReset() { touch = Touch{}; }
 
-bool TouchCarry::operator==(const TouchCarry& o) const {
-    return textsShown == o.textsShown && down == o.down && screen == o.screen &&
-           dragging == o.dragging && pendingScreen == o.pendingScreen && entry == o.entry &&
-           column == o.column && target == o.target && pending == o.pending &&
-           pressStamp == o.pressStamp;
-}
-
 TouchCarry touchSave() {
     TouchCarry c;
     c.textsShown = touch.textsShown;
@@ -213,14 +207,6 @@ TouchCarry touchSave() {
     c.pending = static_cast<int8_t>(touch.pending);
     c.pressStamp = touch.pressStamp;
     return c;
-}
-
-bool touchCarryFits(const TouchCarry& c) {
-    auto column = [](int v) { return v >= 0 && v < BOARD_COLUMNS; };
-    return c.textsShown <= 1 && c.down <= 1 && c.dragging <= 1 && c.screen <= SCREEN_OVER &&
-           c.pendingScreen <= SCREEN_OVER && c.entry >= -1 && c.entry < MENU_MAX_ENTRIES &&
-           column(c.column) && column(c.target) && c.pending >= NO_BUTTON &&
-           c.pending < BUTTON_COUNT;
 }
 
 bool touchRestore(const TouchCarry& c) {

@@ -26,6 +26,8 @@ void touchReset();
 
 // What the touches carry from one pass to the next, as plain numbers, so
 // that a game can be set going again exactly where it started.
+const int TOUCH_SCREENS = 6;      // none, title, menu, well, paused, finished
+const int TOUCH_NO_BUTTON = -1;  // no tap waiting
 struct TouchCarry {
     uint8_t textsShown = 0, down = 0, screen = 0, dragging = 0, pendingScreen = 0;
     int8_t entry = -1, column = 0, target = 0, pending = -1;
