@@ -71,18 +71,6 @@ until_shade() {
     return 1
 }
 
-# Waits up to $1 tenths of a second for the game to end; sets status.
-ended() {
-    for _ in $(seq "$1"); do
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2> /dev/null; then kill "$pid"; wait "$pid"; pid=""; return 1; fi
-    wait "$pid"
-    status=$?
-    pid=""
-}
-
 start() {
     LD_PRELOAD="$fixed" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" > "$dir/out" 2>&1 &
     pid=$!

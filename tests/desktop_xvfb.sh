@@ -30,20 +30,6 @@ start() {
     sleep 0.5
 }
 
-# Waits up to $1 tenths of a second for the game to end; sets status.
-ended() {
-    for i in $(seq "$1"); do
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2> /dev/null; then
-        kill "$pid"; wait "$pid"; pid=""; return 1
-    fi
-    wait "$pid"
-    status=$?
-    pid=""
-}
-
 tap() {
     xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3
 }

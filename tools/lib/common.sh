@@ -97,6 +97,20 @@ start_pulse() {
     [ -S "$_sp/socket" ] || { echo "pulseaudio did not start"; return 1; }
 }
 
+# ended TENTHS: waits up to TENTHS tenths of a second for the game started
+# as $pid to end, its exit status in status; false, the game ended by
+# SIGTERM, when it did not. Clears pid either way.
+ended() {
+    for _e in $(seq "$1"); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2> /dev/null; then kill "$pid"; wait "$pid"; pid=""; return 1; fi
+    wait "$pid"
+    status=$?
+    pid=""
+}
+
 # focus_game_window: waits for the game's window and gives it the keyboard
 # (WINDOW); false when none came.
 focus_game_window() {
