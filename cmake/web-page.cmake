@@ -3,12 +3,13 @@
 # starts), the three also gzipped, the late music, the service worker, the
 # manifest and its icons. Any static web server serves the folder as it is.
 add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/platform/web/web.cpp
-  src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp src/platform/web/web_pad.cpp
+  src/platform/web/web_keys.cpp src/platform/web/web_input.cpp src/platform/web/web_pad.cpp
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
   src/platform/web/glibc_random.cpp src/platform/web/web_random.cpp
   src/platform/web/web_settings.cpp src/platform/settings/settings_file.cpp
-  src/platform/web/web_keep.cpp src/platform/web/web_replay.cpp)
-target_link_libraries(pelmora PRIVATE pelmora_game pelmora_keep pelmora_warnings)
+  src/platform/web/web_keep.cpp)
+target_link_libraries(pelmora PRIVATE pelmora_game pelmora_keep pelmora_loop pelmora_null
+  pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 # The game's data/ in one tar, pelmora.data, which the page fetches while
 # pelmora.js starts and writes where the game reads it before the game
@@ -117,7 +118,7 @@ add_custom_target(pelmora-offline ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
 
 # EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
 # argument list are extensions that -Wpedantic names.
-set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_touch.cpp
-  src/platform/web/web_settings.cpp src/platform/web/web_keep.cpp src/platform/web/web_replay.cpp
+set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_input.cpp
+  src/platform/web/web_settings.cpp src/platform/web/web_keep.cpp
   PROPERTIES COMPILE_OPTIONS
   "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "gfx/kept.h"
 #include "gfx/layout.h"
+#include "keep/keep.h"
 #include "keep/keep_store.h"
 
 namespace {
@@ -49,7 +50,8 @@ void keepShowRecordsOn(bool on, bool hint) {
     tableShown = swallowing = false;
 }
 
-void keepFilterButtons(uint32_t* word) {
+void keepFilterInput(PassInput* input) {
+    uint32_t* word = &input->word;
     uint32_t pressed = *word & ~lastWord;
     lastWord = *word;
     if (!showing) return;
@@ -65,6 +67,14 @@ void keepFilterButtons(uint32_t* word) {
     }
     if (swallowing && !tableShown && *word == 0) swallowing = false;
     if (swallowing) *word = 0;
+    PassTouches& touches = input->touches;
+    int kept = 0;
+    for (int i = 0; i < touches.count; ++i) {
+        const TouchPoint point = touches.points[i];
+        if (!tableShown) touches.points[kept++] = point;
+        else if (point.phase == TOUCH_UP) tableShown = false;
+    }
+    touches.count = static_cast<uint8_t>(kept);
 }
 
 void keepShowRecordsTable(bool shown) {
@@ -80,10 +90,28 @@ void keepRecordsNextDifficulty() {
     if (tableShown) tableDifficulty = (tableDifficulty + 1) % RECORD_DIFFICULTIES;
 }
 
+void keepRecordsControl() {
+    if (tableShown) keepRecordsNextDifficulty();
+    else keepShowRecordsTable(true);
+}
+
+int keepRecordsState() {
+    int state = game.mode == MODE_TITLE ? 1 : 0;
+    if (tableShown) state |= 2;
+    if (tableShown && !keepRecords().rows[tableDifficulty].empty()) state |= 4;
+    if (keepReplaying()) state |= 8;
+    return state | tableDifficulty << 8;
+}
+
+std::string keepBestReplayPath() {
+    const std::vector<Record>& rows = keepRecords().rows[tableDifficulty];
+    return rows.empty() ? "" : keepReplayPath(rows.front());
+}
+
 SDL_Surface* keepDecorate(SDL_Surface* frame) {
     bool gameOver = game.mode == MODE_PLAY && game.gameOver;
     bool title = game.mode == MODE_TITLE && (tableShown || hinting);
-    if (!showing || (!gameOver && !title)) return frame;
+    if (!showing || keepReplaying() || (!gameOver && !title)) return frame;
     if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
     // The table lies over the title's wallpaper alone, without its texts.
     SDL_Surface* under = title && tableShown && keptScreens.wallpaper ? keptScreens.wallpaper

@@ -10,6 +10,7 @@
 
 #include "core/game.h"
 #include "core/main.h"
+#include "loop/loop.h"
 #include "platform/sim/sim.h"
 
 // The one Game is shared by every test of a run, so each test starts from a

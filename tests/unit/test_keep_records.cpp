@@ -52,12 +52,16 @@ protected:
 Replay game(int difficulty, uint32_t score, int64_t date) {
     Replay replay;
     replay.header.gameVersion = "1.0.0";
-    replay.header.start.difficulty = static_cast<uint8_t>(difficulty);
+    replay.header.difficulty = static_cast<uint8_t>(difficulty);
     replay.header.score = score;
     replay.header.date = date;
     replay.header.passes = 1;
-    replay.streams[STREAM_TICKS] = {0};
-    replay.streams[STREAM_TOUCHES] = {0};
+    for (int i = 0; i < PASS_FIELD_COUNT; ++i) {
+        StreamWriter field(replayStreamKind(i));
+        if (i == PASS_touches) field.add(PassTouches{});
+        else field.add(0);
+        replay.streams[i] = field.finish();
+    }
     return replay;
 }
 
@@ -139,7 +143,7 @@ TEST_F(KeepRecords, ARecordWithoutItsReplayIsSetAsideOneOfAnotherFormatKept) {
     std::string other = keepReplayPath(keepRecords().rows[3][0]);
     Bytes bytes;
     ASSERT_EQ(readWholeFile(other, 1 << 20, &bytes), FILE_READ);
-    bytes[8] = 0x7f;  // the format version's low byte
+    bytes[8] = 2;  // the format version's low byte: the one before this
     ASSERT_TRUE(writeWholeFile(other, bytes));
     std::string said = reopen();
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
