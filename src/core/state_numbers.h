@@ -6,21 +6,9 @@
 
 #include "core/game.h"
 
-//   X(name, value of the one game)
-#define PELMORA_STATE_NUMBERS(X)                     \
-    X(score, game.score)                             \
-    X(speed, game.speed)                             \
-    X(clearedGroups, game.clearedGroups)             \
-    X(combo, game.combo)                             \
-    X(riseOffset, game.riseOffset)                   \
-    X(cursorX, game.cursorX)                         \
-    X(cursorY, game.cursorY)                         \
-    X(frozen, game.frozen)                           \
-    X(gameOver, game.gameOver)                       \
-    X(countdownFreeze, game.countdownFreeze)         \
-    X(riseBlocked, game.riseBlocked)                 \
-    X(volume, game.volume)                           \
-    X(language, game.language)                       \
-    X(difficulty, game.difficulty)
+//   X(name): the field `name` of the one game
+#define PELMORA_STATE_NUMBERS(X)                                                        \
+    X(score) X(speed) X(clearedGroups) X(combo) X(riseOffset) X(cursorX) X(cursorY)    \
+    X(frozen) X(gameOver) X(countdownFreeze) X(riseBlocked) X(volume) X(language) X(difficulty)
 
 #endif

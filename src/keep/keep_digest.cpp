@@ -7,7 +7,7 @@
 
 uint32_t keepStateDigest() {
     ByteWriter out;
-#define PELMORA_STATE_DIGEST(name, value) out.u32(static_cast<uint32_t>(value));
+#define PELMORA_STATE_DIGEST(name) out.u32(static_cast<uint32_t>(game.name));
     PELMORA_STATE_NUMBERS(PELMORA_STATE_DIGEST)
 #undef PELMORA_STATE_DIGEST
     for (const auto& column : game.board)

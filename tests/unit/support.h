@@ -44,4 +44,8 @@ std::string expectedWell(std::vector<std::string> bottom);
 // Cursor position over a cell while riseOffset is 0.
 void putCursor(int column, int row);
 
+// A replay of one pass, every input of it 0, with the game's version.
+struct Replay;
+Replay onePassReplay(const char* gameVersion);
+
 #endif

@@ -167,16 +167,7 @@ TEST_F(KeepReplay, PelmoraSimReachesARecordedGamesEnd) {
 }
 
 TEST_F(KeepReplay, AnotherVersionsReplayIsRefusedUnplayed) {
-    Replay other;
-    other.header.gameVersion = "0.9.1";
-    other.header.passes = 1;
-    for (int i = 0; i < PASS_FIELD_COUNT; ++i) {
-        StreamWriter field(replayStreamKind(i));
-        if (i == PASS_touches) field.add(PassTouches{});
-        else field.add(0);
-        other.streams[i] = field.finish();
-    }
-    std::string name = written(other);
+    std::string name = written(onePassReplay("0.9.1"));
     LoopStamps before = stamps;
     EXPECT_EQ(loopLoadReplay(name), std::string("was recorded by Pelmora 0.9.1, not by this "
                                                 "version (") + KEEP_GAME_VERSION + ")");

@@ -81,7 +81,7 @@ const char* modeName(int32_t mode) {
 
 void simDumpState(uint32_t tick) {
     std::printf("@state mode=%s", modeName(game.mode));
-#define PELMORA_STATE_DUMP(name, value) std::printf(" " #name "=%lld", static_cast<long long>(value));
+#define PELMORA_STATE_DUMP(name) std::printf(" " #name "=%lld", static_cast<long long>(game.name));
     PELMORA_STATE_NUMBERS(PELMORA_STATE_DUMP)
 #undef PELMORA_STATE_DUMP
     std::printf(" menuSelection=%d menuCount=%d menuMark=%d menuSmallFont=%d tick=%u\n",
