@@ -1,5 +1,6 @@
 #include "core/carry.h"
 
+#include "core/difficulty.h"
 #include "core/game.h"
 #include "gfx/text.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 bool fits(const GameCarry& c) {
-    return c.difficulty <= 3 && c.language >= 1 && c.language <= 2 && c.volume <= VOLUME_MAX &&
+    return difficultyValid(c.difficulty) && c.language >= 1 && c.language <= 2 && c.volume <= VOLUME_MAX &&
            c.volume % VOLUME_STEP == 0 && c.texts <= (CARRY_KEYBOARD_TEXTS | CARRY_TOUCH_TEXTS) &&
            c.menuSelection <= 2 && c.comboRunning <= 1 && c.comboVisible <= 1 &&
            c.comboFrame <= 1 && touchCarryFits(c.touch);

@@ -11,7 +11,7 @@
 #include "input/touch.h"
 
 struct GameCarry {
-    uint8_t difficulty = 0;     // 0 easy to 3 evil
+    uint8_t difficulty = 0;     // a Difficulty (core/difficulty.h)
     uint8_t language = 1;       // 1 English, 2 German
     uint8_t volume = 96;        // 0 to 128 in steps of 16
     uint8_t texts = 0;          // CARRY_KEYBOARD_TEXTS, CARRY_TOUCH_TEXTS

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/difficulty.h"
 #include "core/game.h"
-#include "gfx/kept.h"
+#include "gfx/cache.h"
 #include "gfx/layout.h"
 #include "keep/keep.h"
 #include "keep/keep_store.h"
@@ -114,7 +115,7 @@ SDL_Surface* keepDecorate(SDL_Surface* frame) {
     if (!showing || keepReplaying() || (!gameOver && !title)) return frame;
     if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
     // The table lies over the title's wallpaper alone, without its texts.
-    SDL_Surface* under = title && tableShown && keptScreens.wallpaper ? keptScreens.wallpaper
+    SDL_Surface* under = title && tableShown && screenCache.wallpaper ? screenCache.wallpaper
                                                                        : frame;
     if (!decorated || SDL_BlitSurface(under, nullptr, decorated, nullptr) != 0) return frame;
     if (gameOver) {
@@ -129,7 +130,7 @@ SDL_Surface* keepDecorate(SDL_Surface* frame) {
 }
 
 void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
-    static KeptText mark, bestLine;
+    static CachedText mark, bestLine;
     char text[64];
     std::snprintf(text, sizeof text, "%s: %u", game.text(TXT_BEST_SCORE), best);
     if (best > 0) centred(frame, bestLine.render(game.vera10, text, PLAY_TEXT), BEST_SCORE_Y);
@@ -139,7 +140,7 @@ void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
 }
 
 void keepShowRecordsHint(SDL_Surface* frame) {
-    static KeptText hint;
+    static CachedText hint;
     SDL_Surface* image = hint.render(game.vera10, game.text(TXT_RECORDS_HINT), TITLE_TEXT);
     if (image)
         blit(frame, image, frame->w - image->w - RECORDS_HINT_MARGIN,
@@ -150,7 +151,7 @@ void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficult
     darkenWhole(frame);
     char text[96];
     std::snprintf(text, sizeof text, "%s - %s", game.text(TXT_RECORDS),
-                  game.text(static_cast<TextSlot>(TXT_EASY + difficulty)));
+                  game.text(difficultyName(difficulty)));
     SDL_Surface* title = TTF_RenderUTF8_Solid(game.vera16, text, PLAY_TEXT);
     centred(frame, title, RECORDS_TITLE_Y);
     SDL_FreeSurface(title);

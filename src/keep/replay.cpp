@@ -28,6 +28,7 @@
 
 #include <zlib.h>
 
+#include "core/difficulty.h"
 #include "keep/keep_file.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool printable(const std::string& text) {
 }
 
 bool headerInRange(const ReplayHeader& h) {
-    return printable(h.gameVersion) && h.difficulty <= 3 &&
+    return printable(h.gameVersion) && difficultyValid(h.difficulty) &&
            (h.endKind == REPLAY_END_LEFT_PLAY || h.endKind == REPLAY_END_QUIT) &&
            h.score % 10 == 0 && h.passes >= 1 && h.passes <= REPLAY_MAX_PASSES;
 }

@@ -25,7 +25,7 @@ enum ReplayEnd : uint8_t {
 
 struct ReplayHeader {
     std::string gameVersion;
-    uint8_t difficulty = 0;  // 0 easy to 3 evil: the records' table the game belongs to
+    uint8_t difficulty = 0;  // a Difficulty: the records' table the game belongs to
     uint8_t endKind = REPLAY_END_LEFT_PLAY;
     int64_t date = 0;     // when the game ended, seconds since 1970
     uint32_t score = 0;   // at the end
