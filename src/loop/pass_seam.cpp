@@ -9,6 +9,12 @@
 
 namespace {
 
+template <typename T>
+void clear(T* field) {
+    *field = T();
+}
+void clear(PassTouches* touches) { touches->count = 0; }
+
 // Plain values, zero before any static construction: the Game's own start
 // already asks here.
 PassInput record;
@@ -23,16 +29,26 @@ void apply() {
     if (!record.pause) pauseTaken = false;
 }
 
+// A pass's inputs from the host, the ones it does not answer left at 0;
+// the touches' points beyond their count are not cleared, a pass is cheap.
+void readFromHost(PassInput* input) {
+#define PELMORA_PASS_FIELD_CLEAR(name, type, kind, what) clear(&input->name);
+    PELMORA_PASS_FIELDS(PELMORA_PASS_FIELD_CLEAR)
+#undef PELMORA_PASS_FIELD_CLEAR
+    platformReadPass(input);
+}
+
 void take(bool top) {
-    bool replaying = keepReplaying();
-    PassInput live;
-    platformReadPass(&live);
-    // A replay's own inputs stand in for the host's, which go unused.
-    if (!replaying) keepFilterInput(&live);
-    record = live;
-    if (top) {
-        keepPass(&record, loopCarryWrite);
-        if (replaying && !keepReplaying()) record = live;  // it ended: the live inputs return
+    if (keepReplaying()) {
+        // The host's inputs go unused while a replay's stand in for them.
+        static PassInput live;
+        readFromHost(&live);
+        if (top) keepPass(&record, loopCarryWrite);
+        if (!keepReplaying()) record = live;  // it ended: the live inputs return
+    } else {
+        readFromHost(&record);
+        keepFilterInput(&record);
+        if (top) keepPass(&record, loopCarryWrite);
     }
     taken = true;
     apply();
