@@ -18,6 +18,7 @@ bool paused = false;
 bool started = false;
 bool wasReplaying = false;
 uint32_t lastTick = 0;  // of the last pass run
+uint32_t liveTick = 0;  // of the last live pass
 uint32_t stepped = 0;   // the loop's own clock: when the next live pass is due
 uint32_t capped = 0;    // the replay's tick whose long step was last shortened
 
@@ -30,13 +31,14 @@ bool nextTick(uint32_t* tick) {
     return true;
 }
 
-// A replay begun or ended: its pace, or the live clock going on from its
-// last tick, from now.
+// A replay begun or ended: its pace, or the live clock going on from where
+// it stood before the replay (the game's stamps of the replay's clock are
+// far off it either way, and wrap: each is due at once), from now.
 void changeOver(uint32_t now) {
     wasReplaying = keepReplaying();
     speed = 1;
     paused = false;
-    if (!wasReplaying) stepped = lastTick + 1;
+    if (!wasReplaying) lastTick = liveTick;
     uint32_t next = stepped;
     nextTick(&next);
     hostBase = now;
@@ -68,7 +70,9 @@ int loopRunDue(uint32_t now) {
         }
         uint32_t wait = loopPass(loopStamps());
         lastTick = next;
-        if (!wasReplaying) stepped = next + (wait > 0 ? wait : 1);
+        if (wasReplaying) continue;
+        liveTick = next;
+        stepped = next + (wait > 0 ? wait : 1);
     }
     return ran;
 }
@@ -88,7 +92,7 @@ bool loopInputDue(uint32_t at, uint32_t* tick) {
     uint32_t t = gameBase + (at - hostBase);
     if (static_cast<int32_t>(t - stepped) > 0) return false;
     // One that came before a dropped span belongs to the first pass after it.
-    *tick = static_cast<int32_t>(t - lastTick) < 0 ? lastTick : t;
+    *tick = static_cast<int32_t>(t - liveTick) < 0 ? liveTick : t;
     return true;
 }
 
