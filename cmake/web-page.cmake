@@ -102,14 +102,14 @@ add_custom_command(OUTPUT ${PELMORA_WEB_PACKED}
 
 # The service worker, written after each link: it names this build's files
 # with their hashes (cmake/web-offline.cmake); the plain and the packed big
-# files are kept by the browsers that use them.
-set(PELMORA_WEB_KEPT index.html pelmora.js:plain pelmora.wasm:plain pelmora.data:plain
+# files are cached by the browsers that use them.
+set(PELMORA_WEB_CACHED index.html pelmora.js:plain pelmora.wasm:plain pelmora.data:plain
   pelmora.js.gz:packed pelmora.wasm.gz:packed pelmora.data.gz:packed manifest.json
   icon-192.png icon-512.png ${PELMORA_WEB_LATE_FILES})
-string(REPLACE ";" "|" kept "${PELMORA_WEB_KEPT}")
+string(REPLACE ";" "|" cached "${PELMORA_WEB_CACHED}")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DTEMPLATE=${PELMORA_WEB_SOURCE}/sw.js
-    -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${kept}
+    -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${cached}
     -P ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
   DEPENDS pelmora ${PELMORA_WEB_PACKED} ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
     ${PELMORA_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
