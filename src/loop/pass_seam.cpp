@@ -2,7 +2,6 @@
 
 #include "core/carry.h"
 #include "keep/keep.h"
-#include "keep/keep_show.h"
 #include "loop/loop.h"
 #include "loop/touch_queue.h"
 #include "platform/platform.h"
@@ -20,6 +19,9 @@ void clear(PassTouches* touches) { touches->count = 0; }
 PassInput record;
 bool taken = false;     // `record` holds this pass's inputs, or a fresh answer's
 TouchQueue waiting;     // touches the game has not taken (at its logic frames)
+void (*splicedInput)(PassInput*) = nullptr;
+SDL_Surface* (*splicedFrame)(SDL_Surface*) = nullptr;
+
 // The host wants a running game paused from a loss of focus until focus
 // comes back; the game takes that once, and asks only while a game runs.
 bool pauseTaken = false;
@@ -47,7 +49,7 @@ void take(bool top) {
         if (!keepReplaying()) record = live;  // it ended: the live inputs return
     } else {
         readFromHost(&record);
-        keepFilterInput(&record);
+        if (splicedInput) splicedInput(&record);
         if (top) keepPass(&record, loopCarryWrite);
     }
     taken = true;
@@ -69,7 +71,14 @@ void loopReset() {
     pauseTaken = false;
 }
 
-SDL_Surface* loopShownFrame(SDL_Surface* drawn) { return keepDecorate(drawn); }
+void loopSplice(void (*input)(PassInput*), SDL_Surface* (*frame)(SDL_Surface*)) {
+    splicedInput = input;
+    splicedFrame = frame;
+}
+
+SDL_Surface* loopShownFrame(SDL_Surface* drawn) {
+    return splicedFrame ? splicedFrame(drawn) : drawn;
+}
 
 void loopCarryWrite(Bytes* out) {
     ByteWriter bytes;

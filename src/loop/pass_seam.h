@@ -18,8 +18,12 @@ void loopReadAgain();
 // Forgets the touches waiting for the game and a pause taken (the tests' reset).
 void loopReset();
 
+// What a host that shows the kept games splices in: `input` between a pass's
+// inputs and the game (the records' table takes its presses and taps),
+// `frame` over what the game drew (keep/keep_show.h). Once, at its start.
+void loopSplice(void (*input)(PassInput* input), SDL_Surface* (*frame)(SDL_Surface* drawn));
 // The frame as the host shows it: the game's own, or a copy of it with what
-// the kept games add (the records, the best score at game over).
+// the host splices in.
 SDL_Surface* loopShownFrame(SDL_Surface* drawn);
 
 // What a game starting now carries in: the game's part (core/carry.h) and

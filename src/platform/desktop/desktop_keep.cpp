@@ -8,6 +8,7 @@
 #include "keep/keep.h"
 #include "keep/keep_show.h"
 #include "keep/keep_store.h"
+#include "loop/pass_seam.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void desktopKeepGames() {
     keepOpenStore(desktopDataPath());
     keepRecordGames(finished, tooLong);
     keepShowRecordsOn(true);
+    loopSplice(keepFilterInput, keepDecorate);
 }
 
 void desktopStopKeeping() {

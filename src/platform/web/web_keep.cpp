@@ -15,6 +15,7 @@
 #include "keep/keep_store.h"
 #include "loop/loop_driver.h"
 #include "loop/loop_replay.h"
+#include "loop/pass_seam.h"
 #include "platform/settings/settings_file.h"
 #include "platform/web/web.h"
 #include "platform/web/web_input.h"
@@ -108,6 +109,7 @@ void webKeepGames() {
         return new URLSearchParams(location.search).get("records") === "hidden" ? 1 : 0;
     }) != 0;
     keepShowRecordsOn(!hidden, false);
+    loopSplice(keepFilterInput, keepDecorate);
 }
 
 void webReplayFrame() {
