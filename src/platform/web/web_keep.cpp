@@ -85,6 +85,8 @@ void endedHere(const ReplayOutcome& how) {
 void play(const std::string& path, const std::string& what) {
     std::string refused = loopLoadReplay(path);
     if (refused.empty()) refused = loopStartReplay(endedHere);
+    // The replay is watched from the table, which it leaves.
+    if (refused.empty()) keepShowRecordsTable(false);
     if (!refused.empty()) {
         say(what + " " + refused);
         return;
