@@ -22,6 +22,7 @@ const {startEngine, sleep} = require('./engines');
 const {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until} =
     require('./walk-lib');
 const {simPictures, walkByTouch} = require('./touch-walk');
+const {PHONE, PHONES} = require('./phone-lib');
 
 // A step: a key (as the simulator names it), then the screens it brings,
 // each `at` ms after the key went down (else one after the other, in the
@@ -161,6 +162,8 @@ async function main() {
         touchPictures = touchPictures ||
             simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'), calendar);
         report.touch = {};
+        // On a phone's screen, upright: the well shown on its own in play.
+        if (engine.phone) await engine.phone({...PHONE, ...PHONES[0]});
         await walkByTouch(engine, address, touchPictures, report.touch)
             .catch((e) => { throw Object.assign(new Error(`by touch: ${e.message}`), e); });
       }

@@ -73,10 +73,12 @@
   // on, as it lies now; a part no longer shown keeps the last point seen.
   function touchAt(phase, touch) {
     var rect = fingerOn.getBoundingClientRect(), region = regionOf(fingerOn);
+    var scale = Number(fingerOn.getAttribute('data-scale')) / (window.devicePixelRatio || 1);
     var clamp = function (v) { return Math.max(-32768, Math.min(32767, Math.floor(v))); };
     if (rect.width > 0 && rect.height > 0) {
-      fingerAt = [clamp(region[0] + (touch.clientX - rect.left) * region[2] / rect.width),
-                  clamp(region[1] + (touch.clientY - rect.top) * region[3] / rect.height)];
+      var across = scale || rect.width / region[2], down = scale || rect.height / region[3];
+      fingerAt = [clamp(region[0] + (touch.clientX - rect.left) / across),
+                  clamp(region[1] + (touch.clientY - rect.top) / down)];
     }
     var x = fingerAt[0], y = fingerAt[1];
     deliver(function () {

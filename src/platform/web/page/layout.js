@@ -65,7 +65,6 @@
     // Whole-number scales only, so every pixel stays square and sharp.
     var room = Math.min((window.innerWidth - 24) / 320, (window.innerHeight - 180) / 240);
     var scale = Math.max(1, Math.floor(room));
-    canvas.className = '';
     canvas.style.width = 320 * scale + 'px';
     canvas.style.height = 240 * scale + 'px';
     return {touch: false, scale: scale};
@@ -99,11 +98,14 @@
     var beside = scaleIn(width - 2 * (BUTTON + GAP), height - STATUS_HEIGHT - GAP);
     var side = beside.scale > under.scale;
     var fitted = side ? beside : under;
-    var w = canvas.width * fitted.scale, h = canvas.height * fitted.scale;
-    var x = left + (width - w) / 2;
-    var y = side ? top + (height - h - STATUS_HEIGHT - GAP) / 2 : top;
-    var out = {frame: [x, y, w, h], status: [x, y + h + GAP / 2, w, STATUS_HEIGHT],
-               scale: fitted.scale, sharp: fitted.sharp, side: side};
+    var whole = fitted.sharp ? Math.round(fitted.scale * ratio()) : 0;
+    var w = whole ? span(canvas.width, whole) : canvas.width * fitted.scale;
+    var h = whole ? span(canvas.height, whole) : canvas.height * fitted.scale;
+    var x = Math.round(left + (width - w) / 2);
+    var y = Math.round(side ? top + (height - h - STATUS_HEIGHT - GAP) / 2 : top);
+    var out = {parts: {frame: [x, y, w, h, whole]},
+               status: [x, y + h + GAP / 2, w, STATUS_HEIGHT], scale: fitted.scale,
+               sharp: fitted.sharp, side: side};
     if (side) {
       var column = Math.min(BUTTON_MAX, x - left - GAP);
       out.controls = sideControls(left, width, top, height, column);
@@ -136,18 +138,19 @@
   function fitWellUpright(box) {
     var d = ratio(), well = REGIONS.well, panel = REGIONS.panel, combo = REGIONS.combo;
     var least = Math.max(1, Math.floor(d));  // the panel at about a CSS pixel a game pixel
-    var stripHeight = function (p) { return Math.max(panel[3], combo[3]) * p / d; };
-    var stripWidth = function (p) { return (panel[2] + combo[2]) * p / d + GAP; };
-    var wellHeight = function (f) { return well[3] * f / d; };
+    var stripHeight = function (p) { return span(Math.max(panel[3], combo[3]), p); };
+    var stripWidth = function (p) { return span(panel[2], p) + span(combo[2], p) + GAP; };
     var largest = function (button, gap, status) {
       var room = box.height - stripHeight(least) - button - status - 4 * gap;
-      return Math.min(Math.floor(room * d / well[3] + 1e-6), Math.floor(box.width * d / well[2]));
+      var f = Math.floor(Math.min(room / well[3], box.width / well[2]) * d + 1e-6);
+      return span(well[3], f) > room ? f - 1 : f;
     };
     var f = largest(BUTTON, GAP, STATUS_HEIGHT);
     if (REGIONS.cell * f / d < CELL_WANTED) f = largest(BUTTON_MIN, GAP_MIN, 0);
     if (f < least || stripWidth(least) > box.width) return null;
     // What the least leaves goes to the gaps, the controls, the status, the panel.
-    var spare = box.height - wellHeight(f) - stripHeight(least) - BUTTON_MIN - 4 * GAP_MIN;
+    var w = span(well[2], f), h = span(well[3], f);
+    var spare = box.height - h - stripHeight(least) - BUTTON_MIN - 4 * GAP_MIN;
     var gap = GAP_MIN + Math.min(spare / 4, GAP - GAP_MIN);
     spare -= 4 * (gap - GAP_MIN);
     var button = BUTTON_MIN + Math.min(spare, BUTTON - BUTTON_MIN);
@@ -157,15 +160,14 @@
     var p = least;
     while (p < f && stripHeight(p + 1) - stripHeight(least) <= spare &&
            stripWidth(p + 1) <= box.width - 2 * gap) ++p;
-    var w = well[2] * f / d, h = wellHeight(f);
-    var x = box.left + (box.width - w) / 2;
-    var stripTop = box.top + gap, wellTop = stripTop + stripHeight(p) + gap;
-    var besideLeft = box.left + gap + stripWidth(p);
-    var stripLeft = statusUnder ? Math.max(box.left + gap, x) : box.left + gap;
+    var x = Math.round(box.left + (box.width - w) / 2);
+    var stripTop = Math.ceil(box.top + gap), wellTop = stripTop + stripHeight(p) + Math.ceil(gap);
+    var stripLeft = Math.ceil(statusUnder ? Math.max(box.left + gap, x) : box.left + gap);
+    var besideLeft = stripLeft + stripWidth(p) + gap;
     var out = {scale: f / d, parts: {
-      well: [x, wellTop, w, h],
-      panel: [stripLeft, stripTop, panel[2] * p / d, panel[3] * p / d],
-      combo: [stripLeft + panel[2] * p / d + GAP, stripTop, combo[2] * p / d, combo[3] * p / d]}};
+      well: [x, wellTop, w, h, f],
+      panel: [stripLeft, stripTop, 0, 0, p],
+      combo: [stripLeft + span(panel[2], p) + GAP, stripTop, 0, 0, p]}};
     var rowTop = box.top + box.height - gap - button;
     out.controls = row(box.left + gap, box.width - 2 * gap, rowTop, button, 3);
     if (statusUnder) out.status = [box.left + gap, wellTop + h + (rowTop - wellTop - h -
@@ -183,25 +185,29 @@
     var least = Math.max(1, Math.floor(d));
     var height = box.height - 2 * GAP, width = box.width - 2 * GAP;
     var f = Math.floor(height * d / well[3] + 1e-6);
-    var centre = function (p) { return (well[2] * f + Math.max(panel[2], combo[2]) * p) / d + GAP; };
+    if (span(well[3], f) > height) --f;
+    var panelWidth = function (p) { return span(Math.max(panel[2], combo[2]), p); };
+    var centre = function (p) { return span(well[2], f) + GAP + panelWidth(p); };
     var columns = width - 2 * (BUTTON_MIN + GAP);
     for (; f >= least && centre(least) > columns; --f) {}
     if (f < least) return null;
     var p = f;
-    while (p > least && (centre(p) > columns || (panel[3] + combo[3]) * p / d > height)) --p;
-    var w = well[2] * f / d, h = well[3] * f / d, pw = Math.max(panel[2], combo[2]) * p / d;
+    while (p > least && (centre(p) > columns || span(panel[3], p) + span(combo[3], p) > height))
+      --p;
+    var w = span(well[2], f), h = span(well[3], f);
     var column = Math.min(BUTTON_MAX, (width - centre(p)) / 2 - GAP);
     var left = box.left + GAP, top = box.top + GAP;
-    var x = left + (width - centre(p)) / 2, y = top + (height - h) / 2;
-    var px = x + w + GAP, comboHeight = combo[3] * p / d, panelHeight = panel[3] * p / d;
-    var statusTop = y + comboHeight + panelHeight + GAP;
+    var x = Math.round(left + (width - centre(p)) / 2), y = Math.round(top + (height - h) / 2);
+    var px = x + w + GAP, comboHeight = span(combo[3], p);
+    var statusTop = y + comboHeight + span(panel[3], p) + GAP;
     var statusHeight = Math.min(3 * STATUS_HEIGHT, top + height - statusTop);
     return {scale: f / d, side: true,
-            parts: {well: [x, y, w, h], combo: [px, y, combo[2] * p / d, comboHeight],
-                    panel: [px, y + comboHeight, panel[2] * p / d, panelHeight]},
+            parts: {well: [x, y, w, h, f], combo: [px, y, 0, 0, p],
+                    panel: [px, y + comboHeight, 0, 0, p]},
             controls: sideControls(left, width, top, height, column),
             status: statusHeight < STATUS_HEIGHT ? null
-                                                 : [px, statusTop, pw, statusHeight, 'wrap']};
+                                                 : [px, statusTop, panelWidth(p), statusHeight,
+                                                    'wrap']};
   }
 
   function fitTouch() {
@@ -214,13 +220,10 @@
     if (phone && screenShown === 1)
       out = box.width > box.height ? fitWellSide(box) : fitWellUpright(box);
     if (!out) out = fitFrame(box);
-    root.classList.toggle('parts', !!out.parts);
-    if (out.parts) {
-      PART_NAMES.forEach(function (name) { placeBox(parts[name], out.parts[name]); });
-    } else {
-      canvas.className = out.sharp ? '' : 'smooth';
-      placeBox(canvas, out.frame);
-    }
+    PART_NAMES.forEach(function (name) {
+      var at = out.parts[name];
+      showPart(name, at || null, at ? at[4] : 0);
+    });
     for (var i = 0; i < buttons.length; ++i) placeBox(buttons[i], out.controls[i]);
     show(statusLine, !!out.status);
     if (out.status) {
@@ -235,10 +238,9 @@
       if (touchHelp.offsetHeight > out.help[3]) show(touchHelp, false);
     }
     var d = ratio();
-    var shown = out.parts ? PART_NAMES.map(function (name) { return parts[name]; }) : [canvas];
     return {touch: true, side: !!out.side, scale: out.scale, sharp: out.sharp !== false,
             devicePixels: out.scale * d, inset: inset, cell: REGIONS.cell * out.scale,
-            parts: shown.map(function (e) { return e.id; }),
+            parts: Object.keys(out.parts),
             keep: out.keep || function () { return []; }, controls: out.controls};
   }
 
