@@ -7,6 +7,7 @@ const path = require('path');
 const lib = require('./phone-lib');
 const {simPictures, walkByTouch, canvasNow} = require('./touch-walk');
 const {checkLayout, checkOffFrame} = require('./phone-checks');
+const {notingDrags, draggedOnTheWell} = require('./walk-lib');
 
 // The simulator's side from the x86 build, as check-phone.sh's pictures;
 // the page at `address`, opened at the same calendar second.
@@ -24,7 +25,8 @@ async function touchWalk(context, address, calendar, outDir, {fail, note}) {
   };
   const report = {};
   try {
-    await walkByTouch(engine, address, pictures, report);
+    await walkByTouch(notingDrags(engine, report), address, pictures, report);
+    draggedOnTheWell(report);
     note(`touch walk: ${report.steps.length} steps, each screen the simulator's, in ` +
          `${Math.round(report.walkMs / 1000)} s`);
     // The title after a game, with its Save last game: upright, then turned.

@@ -122,6 +122,23 @@ function pointOnPage(x, y, id) {
   throw new Error(`the game's pixel ${x},${y} is not on the page`);
 }
 
+// The parts of the frame the page shows, by id.
+const partsShown = () => [...document.querySelectorAll('[data-region]')]
+    .filter((e) => e.getBoundingClientRect().width > 0).map((e) => e.id);
+
+// The engine, its drags noting in `report` what the page showed as they
+// began, and the check that the well showed on its own, as on a phone.
+function notingDrags(engine, report) {
+  return {...engine, drag: async (from, to, ms) => {
+    report.dragOn = await engine.evaluate(partsShown);
+    return engine.drag(from, to, ms);
+  }};
+}
+function draggedOnTheWell(report) {
+  if (!(report.dragOn || []).includes('part-well'))
+    throw new Error(`the drag was not on the well on its own: ${report.dragOn}`);
+}
+
 const seen = () => ({seen: window.walkWatch.seen, fewest: window.walkWatch.fewest});
 const canvasPng = () => document.getElementById('canvas').toDataURL('image/png');
 const sound = () => {
@@ -144,4 +161,4 @@ async function until(engine, probe, done, limitMs, what, between = () => sleep(1
 }
 
 module.exports = {runSimulator, readPng, readPngBytes, installWatch, want, seen, canvasPng, sound,
-                  until, pointOnPage};
+                  until, pointOnPage, notingDrags, draggedOnTheWell};
