@@ -33,13 +33,17 @@
   }
 
   // Once the game shows: how to start the sound, then nothing, or on a
-  // touch screen with no room for the help, the touch rules in short.
-  function sayStatus() {
+  // touch screen with no room for the help, the touch rules in short. A line
+  // of the kept games' stands (laid out anew) until the sound starts.
+  var heldLine = null;
+  function sayStatus(laidOut) {
     if (page.firstFrame === null) return;
-    if (!audioStarted)
+    if (laidOut && heldLine !== null) say(heldLine);
+    else if (!audioStarted)
       say(word(touchScreen ? 'tapForSound' : 'keyForSound'));
     else
       say(touchScreen && !touchHelpShown() ? word('tapRule') : '');
+    if (!laidOut) heldLine = null;
   }
 
   function goodbye() {

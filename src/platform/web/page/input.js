@@ -187,7 +187,7 @@
     }
   }
 
-  wordsChanged.push(padNote, sayStatus);
+  wordsChanged.push(padNote, function () { sayStatus(true); });
   window.addEventListener('gamepadconnected', pollPad);
   window.addEventListener('gamepaddisconnected', pollPad);
   padNote();

@@ -103,6 +103,7 @@
 
   function keepSay(text) {
     page.keepLines.push(text);
+    heldLine = text;
     say(text);
   }
   Module['pelmoraKeepSay'] = keepSay;

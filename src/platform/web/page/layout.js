@@ -274,7 +274,7 @@
     page.layout = touchScreen ? fitTouch() : fitKeys();
     placeKeep();
     showParts();
-    sayStatus();
+    sayStatus(true);
   }
 
   window.addEventListener('resize', fit);
