@@ -39,7 +39,7 @@ async function germanByTaps(context, url, {fail, note}) {
   if (shown.length) fail(`german: English words show: ${JSON.stringify(shown)}`);
   if (german.lang !== 'de') fail(`german: the page's language is ${german.lang}`);
   if (english.lang !== 'en') fail(`german: the page's language before the switch: ${english.lang}`);
-  note(`german: ${kept.size} English texts, none left after the switch by taps`);
+  note(`german: ${kept.size} English texts, ${left.length} left after the switch by taps`);
   await page.close();
 }
 
