@@ -58,7 +58,7 @@ set_target_properties(pelmora PROPERTIES LINK_DEPENDS "${PELMORA_WEB_PRE_JS}")
 # index.html with the page's scripts inside it (one request fewer; the
 # first, page/early.js, in its head), the manifest and the home-screen icons.
 set(PELMORA_WEB_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/web)
-set(PELMORA_PAGE_SCRIPTS core audio layout input keep offline load)
+set(PELMORA_PAGE_SCRIPTS core words audio parts layout input keep offline load)
 set(PELMORA_PAGE_SCRIPT "")
 foreach(script ${PELMORA_PAGE_SCRIPTS})
   file(READ ${PELMORA_WEB_SOURCE}/page/${script}.js text)
@@ -66,6 +66,15 @@ foreach(script ${PELMORA_PAGE_SCRIPTS})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PELMORA_WEB_SOURCE}/page/${script}.js)
 endforeach()
+# The parts of the frame a phone's page shows on their own, from the game's
+# own numbers (tools/web/page-regions.py reads src/gfx/layout.h and cell.h).
+find_program(PELMORA_PYTHON python3 REQUIRED)
+execute_process(COMMAND ${PELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/page-regions.py
+  OUTPUT_VARIABLE regions OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "/*@REGIONS@*/null" "${regions}" PELMORA_PAGE_SCRIPT "${PELMORA_PAGE_SCRIPT}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/tools/web/page-regions.py ${PROJECT_SOURCE_DIR}/tools/lib/layout.py
+  ${PROJECT_SOURCE_DIR}/src/gfx/layout.h ${PROJECT_SOURCE_DIR}/src/board/cell.h)
 list(JOIN PELMORA_WEB_LATE_FILES "\", \"" late_json)
 string(REPLACE "/*@LATE_FILES@*/[]" "[\"${late_json}\"]" PELMORA_PAGE_SCRIPT
   "${PELMORA_PAGE_SCRIPT}")

@@ -54,6 +54,6 @@
          "Links, rechts: Schwierigkeit    B: zur\xC3\xBC" "ck")                               \
     /* The same on a touch screen, where the page's Scores control stands for A */            \
     TEXT(40, RECORDS_TAPS, "Scores: next difficulty    Tap: back",                            \
-         "Scores: n\xC3\xA4" "chste Stufe    Tippen: zur\xC3\xBC" "ck")
+         "Bestenliste: n\xC3\xA4" "chste Stufe    Tippen: zur\xC3\xBC" "ck")
 
 #endif

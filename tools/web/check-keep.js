@@ -16,6 +16,7 @@ const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 const lib = require('./phone-lib');
+const {pointOnPage} = require('./walk-lib');
 
 const [wsEndpoint, buildDir, sim, outDir, touchCopy] = process.argv.slice(2);
 const failures = [];
@@ -191,13 +192,7 @@ async function byKeys(context, server) {
 async function byTouch(context, server) {
   const phone = {...lib.PHONE, width: 390, height: 844};
   const page = await openEvil(context, server, phone, 'touch');
-  const at = async (x, y) => {
-    const r = await page.evaluate(() => {
-      const b = document.getElementById('canvas').getBoundingClientRect();
-      return {left: b.left, top: b.top, width: b.width, height: b.height};
-    });
-    return {x: r.left + (x + 0.5) * r.width / 320, y: r.top + (y + 0.5) * r.height / 240};
-  };
+  const at = (x, y) => page.evaluate(pointOnPage, x, y);  // through the layout shown
   const tap = async (x, y) => {
     const p = await at(x, y);
     await lib.tap(page, p.x, p.y);

@@ -13,7 +13,10 @@ const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const lib = require('./phone-lib');
-const {checkLayout, checkStill, checkInsets, sameAsSim} = require('./phone-checks');
+const {checkLayout, checkStill, checkInsets, checkOffFrame, checkPlay, partsAsSim, sameAsSim} =
+    require('./phone-checks');
+const {readPng} = require('./walk-lib');
+const {germanByTaps} = require('./phone-words');
 const {offline, update} = require('./phone-offline');
 const {touchWalk} = require('./phone-touch');
 
@@ -28,9 +31,19 @@ const phone = (p) => ({...lib.PHONE, width: p.width, height: p.height});
 const address = (server) => `${server.url}index.html?time=${calendar}`;
 const shot = (name, png) => fs.writeFileSync(path.join(outDir, name + '.png'), png);
 
-// Both ways round: the first tap's sound (read before anything puppeteer's
+// The simulator's pictures (check-phone.sh): the title, the countdown by
+// taps; and the game's numbers.
+const pictures = (pattern) => Object.fromEntries(fs.readdirSync(simDir)
+    .filter((n) => pattern.test(n)).map((n) => [n, readPng(path.join(simDir, n)).rgba]));
+const countdown = pictures(/^countdown-\d+\.png$/);
+const titles = pictures(/^title-touch(-blink)?\.png$/);
+const game = JSON.parse(fs.readFileSync(path.join(simDir, '..', 'layout.json'), 'utf8'));
+const cells = {};
+
+// Each phone: the first tap's sound (read before anything puppeteer's
 // evaluate would count as a gesture), then what fits, what a finger cannot
-// do, the notches' room.
+// do, the notches' room, no control over the frame; then a game's countdown
+// as the phone shows it.
 async function layoutAndSound(context, server, size) {
   const page = await lib.newPage(context, phone(size), size.name);
   await page.goto(address(server));
@@ -44,8 +57,12 @@ async function layoutAndSound(context, server, size) {
   if (before === 'running') fail(`${size.name}: the sound runs before any tap`);
   if (!/^Tap/.test(prompt))
     fail(`${size.name}: before a tap the page says ${JSON.stringify(prompt)}`);
+  const shown = await partsAsSim(page, titles);
+  if (!shown.same) fail(`${size.name}: the title shown is not the simulator's: ` +
+                        JSON.stringify(shown));
+  for (const problem of await checkOffFrame(page)) fail(`${size.name}, title: ${problem}`);
   const box = JSON.parse(await lib.quietly(page, 'JSON.stringify((() => { const r = ' +
-      'document.getElementById("canvas").getBoundingClientRect(); ' +
+      'document.getElementById("part-frame").getBoundingClientRect(); ' +
       'return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })())'));
   await lib.tap(page, box.x, box.y);
   let after = before;
@@ -58,11 +75,18 @@ async function layoutAndSound(context, server, size) {
   await lib.sleep(150);
   await page.screenshot({path: path.join(outDir, `page-${size.name}.png`)});
   for (const problem of await checkLayout(page)) fail(`${size.name}: ${problem}`);
+  for (const problem of await checkOffFrame(page)) fail(`${size.name}, menu: ${problem}`);
   const titlePng = Buffer.from(titleUrl.split(',')[1], 'base64');
   const title = await sameAsSim(page, titlePng, simDir, ['title-touch', 'title-touch-blink']);
   if (title !== true) fail(`${size.name}: the title differs from the simulator's: ${title}`);
   for (const problem of await checkStill(page)) fail(`${size.name}: ${problem}`);
   for (const problem of await checkInsets(page)) fail(`${size.name}: ${problem}`);
+  const play = await checkPlay(page, size, countdown, game);
+  for (const problem of play.problems) fail(`${size.name}, in play: ${problem}`);
+  await page.screenshot({path: path.join(outDir, `play-${size.name}.png`)});
+  cells[size.name] = play.cell;
+  note(`${size.name}: in play ${play.parts.map((p) => `#${p.id} at ${p.scale}`).join(', ')} ` +
+       `device px per game px, as the simulator's ${play.picture}; a cell ${play.cell} CSS px`);
   await page.close();
 }
 
@@ -82,14 +106,7 @@ async function pauseAndBack(context, server) {
   const page = await lib.newPage(context, phone(lib.PHONES[0]), 'touch');
   await page.goto(address(server));
   await lib.firstFrame(page);
-  const at = async (x, y) => {  // in the game's pixels
-    const r = await page.evaluate(() => {
-      const b = document.getElementById('canvas').getBoundingClientRect();
-      return {left: b.left, top: b.top, width: b.width, height: b.height};
-    });
-    await lib.tap(page, r.left + (x + 0.5) * r.width / 320, r.top + (y + 0.5) * r.height / 240);
-    await lib.sleep(300);
-  };
+  const at = (x, y) => lib.tapGame(page, x, y);  // in the game's pixels
   await at(160, 120);
   await lib.waitMusic(page, 'menu.ogg');
   await at(60, 31);
@@ -236,6 +253,7 @@ async function main() {
       await withContext(browser, size.name, (c, s) => layoutAndSound(c, s, size));
     }
     await withContext(browser, 'touch', pauseAndBack);
+    await withContext(browser, 'german', (c, s) => germanByTaps(c, address(s), {fail, note}));
     // Its game over is the game's own, without the page's best score line.
     await withContext(browser, 'touch walk', (c, s) =>
       touchWalk(c, address(s) + '&records=hidden', calendar, outDir, {fail, note}));

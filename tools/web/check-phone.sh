@@ -1,7 +1,8 @@
 #!/bin/sh
 # The browser page as a phone shows it, in the chromium that ci-web.sh runs:
 # pelmora-sim's pictures for what the page must equal, then check-phone.js
-# (layout, touch, sound, offline, settings, pads) against the built page.
+# (layout, play, touch, words, sound, offline, settings, pads) against the
+# built page.
 #
 #   tools/web/check-phone.sh DEVTOOLS-WS-URL BUILD-WEB-DIR NODE-MODULES OUT-DIR CALENDAR
 #
@@ -46,7 +47,23 @@ press() { printf 'hold %s\nwait 16\nrelease all\nwait %s\n' "$1" "${2:-300}"; }
     press RIGHT; press DOWN 100
     for i in 0 1 2 3 4; do echo "shot out/pad-$i.png"; echo "wait 450"; done
 } > "$SIM/pad.sim"
-for script in title pad; do
+# Into a game by taps, as a finger enters it (the title, Endless mode, Start
+# game); a shot every quarter second of its countdown, while the well stands
+# still: the page shows one of them when it is looked at.
+{
+    echo "time $CALENDAR"
+    echo "wait 400"
+    for at in "160 120" "60 31" "60 54"; do
+        echo "time $CALENDAR"; echo "tap $at"; echo "wait 300"
+    done
+    for i in $(seq 0 13); do
+        echo "time $CALENDAR"; echo "wait 250"; echo "shot out/countdown-$i.png"
+    done
+} > "$SIM/countdown.sim"
+# The game's own numbers, for what the page must show of a game in play.
+/usr/bin/python3 -c 'import json, sys; sys.path.insert(0, "tools/lib"); import layout
+print(json.dumps(layout.VALUES))' > "$SIM/layout.json"
+for script in title pad countdown; do
     (cd "$SIM" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$ROOT/build/pelmora-sim" "$script.sim" > "$script.out" 2>&1) ||
         { echo "check-phone: pelmora-sim $script failed"; cat "$SIM/$script.out"; exit 1; }

@@ -3,7 +3,8 @@
 // steps: every screen of the walk must equal the simulator's, 0 differing
 // pixels, and the page's sound must run after the first key. Then, in an
 // engine whose automation touches as a finger does (Firefox), the game by
-// touch alone (touch-walk.js), its screens the simulator's too.
+// touch alone (touch-walk.js) on a phone's screen upright, its drag on the
+// well shown on its own, its screens the simulator's too.
 //
 //   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
 //
@@ -19,9 +20,10 @@
 const fs = require('fs');
 const path = require('path');
 const {startEngine, sleep} = require('./engines');
-const {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until} =
-    require('./walk-lib');
+const {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until, notingDrags,
+       draggedOnTheWell} = require('./walk-lib');
 const {simPictures, walkByTouch} = require('./touch-walk');
+const {PHONE, PHONES} = require('./phone-lib');
 
 // A step: a key (as the simulator names it), then the screens it brings,
 // each `at` ms after the key went down (else one after the other, in the
@@ -161,7 +163,10 @@ async function main() {
         touchPictures = touchPictures ||
             simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'), calendar);
         report.touch = {};
-        await walkByTouch(engine, address, touchPictures, report.touch)
+        // On a phone's screen, upright: the well shown on its own in play.
+        if (engine.phone) await engine.phone({...PHONE, ...PHONES[0]});
+        await walkByTouch(notingDrags(engine, report.touch), address, touchPictures, report.touch)
+            .then(() => engine.phone && draggedOnTheWell(report.touch))
             .catch((e) => { throw Object.assign(new Error(`by touch: ${e.message}`), e); });
       }
     } catch (e) {

@@ -113,8 +113,10 @@ async function firefox(workDir) {
                                                         {type: 'keyUp', value}]}]});
   };
   // BiDi's touch actions: the page gets trusted touch events, as from a
-  // finger, with no preference set.
+  // finger, with no preference set; on a phone's screen when asked.
   engine.tap = (x, y) => page.touchscreen.tap(x, y);
+  engine.phone = ({width, height, deviceScaleFactor}) =>
+    page.setViewport({width, height, deviceScaleFactor});
   engine.drag = async (from, to, ms) => {
     const steps = Math.max(1, Math.round(ms / 16));
     const finger = await page.touchscreen.touchStart(from.x, from.y);

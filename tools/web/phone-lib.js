@@ -5,11 +5,16 @@
 const {spawn} = require('child_process');
 const http = require('http');
 const net = require('net');
+const {pointOnPage} = require('./walk-lib');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const PHONE = {isMobile: true, hasTouch: true, deviceScaleFactor: 3};
-const PHONES = [{name: 'portrait', width: 390, height: 844},
-                {name: 'landscape', width: 844, height: 390}];
+// Upright first: the checks that need one phone take it. `cell` is the least
+// the well's cell must measure there, CSS px.
+const PHONES = [{name: 'portrait', width: 390, height: 844, cell: 44},
+                {name: 'narrow', width: 360, height: 780, cell: 44},
+                {name: 'tall', width: 430, height: 932, cell: 44},
+                {name: 'landscape', width: 844, height: 390, cell: 26}];
 const WAIT_MS = Number(process.env.PELMORA_FIRST_FRAME_MS || 60000);
 
 function freePort() {
@@ -129,6 +134,13 @@ async function drag(page, from, to, steps = 8) {
   await session.detach();
 }
 
+// A tap on the game's pixel (x, y), wherever the page shows it now.
+async function tapGame(page, x, y, after = 300) {
+  const at = await page.evaluate(pointOnPage, x, y);
+  await tap(page, at.x, at.y, 80);
+  await sleep(after);
+}
+
 async function press(page, key, after = 300) {
   await page.keyboard.down(key);
   await sleep(40);
@@ -160,5 +172,5 @@ async function withContext(browser, buildDir, fail, label, body) {
   }
 }
 
-module.exports = {sleep, withContext, PHONE, PHONES, Server, newPage, firstFrame, firstFrameQuietly, quietly,
-                  inputOpen, tap, drag, press, waitMusic, canvasPng, freePort};
+module.exports = {sleep, withContext, PHONE, PHONES, Server, newPage, firstFrame, firstFrameQuietly,
+                  quietly, inputOpen, tap, tapGame, drag, press, waitMusic, canvasPng, freePort};

@@ -1,10 +1,13 @@
 // check-phone.js's whole game by touch (touch-walk.js) on the phone upright,
-// by the DevTools' touches, every screen equal to the simulator's.
+// by the DevTools' touches, every screen equal to the simulator's; then the
+// title after it, upright and turned on its side, no control over the frame.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const lib = require('./phone-lib');
 const {simPictures, walkByTouch, canvasNow} = require('./touch-walk');
+const {checkLayout, checkOffFrame} = require('./phone-checks');
+const {notingDrags, draggedOnTheWell} = require('./walk-lib');
 
 // The simulator's side from the x86 build, as check-phone.sh's pictures;
 // the page at `address`, opened at the same calendar second.
@@ -22,9 +25,20 @@ async function touchWalk(context, address, calendar, outDir, {fail, note}) {
   };
   const report = {};
   try {
-    await walkByTouch(engine, address, pictures, report);
+    await walkByTouch(notingDrags(engine, report), address, pictures, report);
+    draggedOnTheWell(report);
     note(`touch walk: ${report.steps.length} steps, each screen the simulator's, in ` +
          `${Math.round(report.walkMs / 1000)} s`);
+    // The title after a game, with its Save last game: upright, then turned.
+    await page.waitForFunction(() => !!document.getElementById('keep-save-last-game')
+        .getBoundingClientRect().width, {timeout: 10000, polling: 50})
+        .catch(() => fail('touch walk: no Save last game after the game'));
+    for (const problem of await checkOffFrame(page)) fail(`touch walk, after it: ${problem}`);
+    const side = lib.PHONES.find((p) => p.width > p.height);
+    await page.setViewport({...lib.PHONE, width: side.width, height: side.height});
+    await page.waitForFunction(() => window.pelmora.layout.side, {timeout: 10000, polling: 50});
+    for (const problem of [...await checkOffFrame(page), ...await checkLayout(page)])
+      fail(`touch walk, after it, on its side: ${problem}`);
   } catch (e) {
     const png = await canvasNow(engine);
     if (png) fs.writeFileSync(path.join(outDir, 'touch-walk-canvas.png'), png);

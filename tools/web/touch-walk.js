@@ -10,7 +10,7 @@
 // drag(from, to, ms) in CSS pixels (engines.js, check-phone.js).
 'use strict';
 const path = require('path');
-const {runSimulator, readPng, installWatch, want, seen, canvasPng, until} =
+const {runSimulator, readPng, installWatch, want, seen, canvasPng, until, pointOnPage} =
     require('./walk-lib');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -103,15 +103,6 @@ function simPictures(program, dataDir, simDir, calendar) {
     }
   }
   return pictures;
-}
-
-// Where the game's pixel (x, y) or a control lies on the page, in CSS pixels,
-// through the canvas's box at its scale; read anew, as the first touch lays
-// the page out for a finger.
-function pointOnPage(x, y, id) {
-  const r = document.getElementById(id || 'canvas').getBoundingClientRect();
-  return id ? {x: r.left + r.width / 2, y: r.top + r.height / 2}
-            : {x: r.left + (x + 0.5) * r.width / 320, y: r.top + (y + 0.5) * r.height / 240};
 }
 
 async function touch(engine, step) {

@@ -26,9 +26,11 @@ function runSimulator(program, dataDir, simDir, script) {
   return run.stdout.split('\n').filter((line) => line.startsWith('@'));
 }
 
-// An 8-bit RGB or RGBA PNG (what pelmora-sim writes) as RGBA bytes.
-function readPng(file) {
-  const png = fs.readFileSync(file);
+// An 8-bit RGB or RGBA PNG (what pelmora-sim and a browser's screenshot
+// write) as RGBA bytes.
+function readPng(file) { return readPngBytes(fs.readFileSync(file), file); }
+
+function readPngBytes(png, file = 'the picture') {
   const idat = [];
   let width, height, bpp;
   for (let at = 8; at < png.length;) {
@@ -98,6 +100,45 @@ function want(names, pictures) {
   }
 }
 
+// Where the game's pixel (x, y) or a control lies on the page, in CSS pixels:
+// through the element that shows that pixel now (each names its region of
+// the frame, data-region: the whole frame, or on a phone in play the well,
+// the panel and the combo box on their own; and where it is sharp its
+// device pixels a game pixel, data-scale), read anew, as a touch lays the
+// page out for a finger.
+function pointOnPage(x, y, id) {
+  if (id) {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+  }
+  for (const shown of document.querySelectorAll('[data-region]')) {
+    const [left, top, width, height] = shown.getAttribute('data-region').split(' ').map(Number);
+    const r = shown.getBoundingClientRect();
+    if (!r.width || x < left || y < top || x >= left + width || y >= top + height) continue;
+    const scale = Number(shown.getAttribute('data-scale')) / devicePixelRatio;
+    return {x: r.left + (x - left + 0.5) * (scale || r.width / width),
+            y: r.top + (y - top + 0.5) * (scale || r.height / height)};
+  }
+  throw new Error(`the game's pixel ${x},${y} is not on the page`);
+}
+
+// The parts of the frame the page shows, by id.
+const partsShown = () => [...document.querySelectorAll('[data-region]')]
+    .filter((e) => e.getBoundingClientRect().width > 0).map((e) => e.id);
+
+// The engine, its drags noting in `report` what the page showed as they
+// began, and the check that the well showed on its own, as on a phone.
+function notingDrags(engine, report) {
+  return {...engine, drag: async (from, to, ms) => {
+    report.dragOn = await engine.evaluate(partsShown);
+    return engine.drag(from, to, ms);
+  }};
+}
+function draggedOnTheWell(report) {
+  if (!(report.dragOn || []).includes('part-well'))
+    throw new Error(`the drag was not on the well on its own: ${report.dragOn}`);
+}
+
 const seen = () => ({seen: window.walkWatch.seen, fewest: window.walkWatch.fewest});
 const canvasPng = () => document.getElementById('canvas').toDataURL('image/png');
 const sound = () => {
@@ -119,4 +160,5 @@ async function until(engine, probe, done, limitMs, what, between = () => sleep(1
   }
 }
 
-module.exports = {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until};
+module.exports = {runSimulator, readPng, readPngBytes, installWatch, want, seen, canvasPng, sound,
+                  until, pointOnPage, notingDrags, draggedOnTheWell};

@@ -28,6 +28,16 @@ void report() {
 
 }  // namespace
 
+// Which screen a frame shows, for the page's layout around it (the page
+// asks as each frame comes; its words follow the language report() gives):
+// 0 none of a game's, 1 a game on the move (its countdown too), 2 paused,
+// 3 over.
+extern "C" EMSCRIPTEN_KEEPALIVE int webScreenShown() {
+    if (game.mode != MODE_PLAY) return 0;
+    if (!game.frozen) return 1;
+    return game.gameOver ? 3 : 2;
+}
+
 void webReadSettings() {
     settingsPath() = settingsFilePath();
     readSettingsFile(settingsPath(), &kept);

@@ -16,16 +16,34 @@
 
   function mark(step) { page.marks[step] = Math.round(performance.now()); }
 
-  function say(text) { statusLine.textContent = text; }
+  // On a touch screen the status has a box of its own: a line that does not
+  // fit takes a smaller letter, else it is left unsaid.
+  var STATUS_SIZES = [15, 14, 13, 12, 11];
+  function say(text) {
+    statusLine.textContent = text;
+    statusLine.style.fontSize = statusLine.style.visibility = '';
+    if (!touchScreen || !text || statusLine.style.display === 'none') return;
+    var fits = function () {
+      return statusLine.scrollHeight <= statusLine.clientHeight + 1 &&
+             statusLine.scrollWidth <= statusLine.clientWidth + 1;
+    };
+    for (var i = 0; i < STATUS_SIZES.length && !fits(); ++i)
+      statusLine.style.fontSize = STATUS_SIZES[i] + 'px';
+    if (!fits()) statusLine.style.visibility = 'hidden';
+  }
 
   // Once the game shows: how to start the sound, then nothing, or on a
-  // touch screen with no room for the help, the touch rules in short.
-  function sayStatus() {
+  // touch screen with no room for the help, the touch rules in short. A line
+  // of the kept games' stands (laid out anew) until the sound starts.
+  var heldLine = null;
+  function sayStatus(laidOut) {
     if (page.firstFrame === null) return;
-    if (!audioStarted)
-      say(touchScreen ? 'Tap to start the sound.' : 'Press a key to start the sound.');
+    if (laidOut && heldLine !== null) say(heldLine);
+    else if (!audioStarted)
+      say(word(touchScreen ? 'tapForSound' : 'keyForSound'));
     else
-      say(touchScreen && !touchHelpShown() ? 'Tap a block for the cursor; drag it to swap.' : '');
+      say(touchScreen && !touchHelpShown() ? word('tapRule') : '');
+    if (!laidOut) heldLine = null;
   }
 
   function goodbye() {
@@ -38,12 +56,12 @@
     document.body.innerHTML = '';
     var box = document.createElement('main');
     var title = document.createElement('h1');
-    title.textContent = normal ? 'Thanks for playing' : 'Pelmora stopped';
+    title.textContent = word(normal ? 'thanks' : 'stopped');
     var text = document.createElement('p');
-    text.textContent = normal ? 'Pelmora has ended.' : lastLine;
+    text.textContent = normal ? word('ended') : lastLine;
     var again = document.createElement('a');
     again.href = location.href;
-    again.textContent = 'Play again';
+    again.textContent = word('again');
     again.style.color = '#a0c0ff';
     box.appendChild(title);
     box.appendChild(text);
@@ -69,7 +87,7 @@
     print: line,
     printErr: line,
     // Emscripten's loading words; once the game shows, the page's own.
-    setStatus: function (text) { if (page.firstFrame === null) say(text || ''); },
+    setStatus: function (text) { if (page.firstFrame === null) say(text ? word('loading') : ''); },
     locateFile: locateFile,
     pelmoraStarting: function () {
       mark('game building');
@@ -84,6 +102,7 @@
     pelmoraShow: function (pixels, width, height) {
       picture.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
       context2d.putImageData(picture, 0, 0);
+      frameShown(Module['_webScreenShown'] ? Module['_webScreenShown']() : 0);
       page.frames++;
       if (page.firstFrame === null) {
         page.firstFrame = performance.now();  // since the address was opened
@@ -94,6 +113,7 @@
     pelmoraSettings: function (language, difficulty, volume, file) {
       page.settings = {language: language, difficulty: difficulty, volume: volume};
       page.settingsFile = file;
+      speak(language);
     },
     pelmoraMark: mark,
     pelmoraStored: function () { page.settingsStored = (page.settingsStored || 0) + 1; },

@@ -8,7 +8,9 @@
   var inputOpen = false;
   var waiting = [];
   var WAITING_MAX = 64;
-  var finger = null;   // the one touch on the canvas that plays
+  var finger = null;   // the one touch on the frame that plays
+  var fingerOn = null;  // the part of the frame it came down on, its map to the game
+  var fingerAt = null;  // where it was last seen, in the game's pixels
   var padButtons = [], padAxes = [], padId = null, padStandard = false;
   var PAD_BUTTONS = 16, PAD_AXES = 2;
 
@@ -66,12 +68,19 @@
     button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   });
 
-  // --- fingers on the canvas -----------------------------------------------
+  // --- fingers on the frame -------------------------------------------------
+  // Mapped back to the game's pixels through the part the finger came down
+  // on, as it lies now; a part no longer shown keeps the last point seen.
   function touchAt(phase, touch) {
-    var rect = canvas.getBoundingClientRect();
+    var rect = fingerOn.getBoundingClientRect(), region = regionOf(fingerOn);
+    var scale = Number(fingerOn.getAttribute('data-scale')) / (window.devicePixelRatio || 1);
     var clamp = function (v) { return Math.max(-32768, Math.min(32767, Math.floor(v))); };
-    var x = clamp((touch.clientX - rect.left) * canvas.width / rect.width);
-    var y = clamp((touch.clientY - rect.top) * canvas.height / rect.height);
+    if (rect.width > 0 && rect.height > 0) {
+      var across = scale || rect.width / region[2], down = scale || rect.height / region[3];
+      fingerAt = [clamp(region[0] + (touch.clientX - rect.left) / across),
+                  clamp(region[1] + (touch.clientY - rect.top) / down)];
+    }
+    var x = fingerAt[0], y = fingerAt[1];
     deliver(function () {
       if (Module['_pelmoraTouch']) Module['_pelmoraTouch'](phase, x, y);
     });
@@ -84,34 +93,39 @@
   }
 
   var TOUCH_DOWN = 1, TOUCH_MOVE = 2, TOUCH_UP = 3;
-  canvas.addEventListener('touchstart', function (event) {
-    event.preventDefault();
-    useTouch();
-    if (finger !== null || page.quit) return;
-    var touch = event.changedTouches[0];
-    finger = touch.identifier;
-    touchAt(TOUCH_DOWN, touch);
-  }, {passive: false});
-  canvas.addEventListener('touchmove', function (event) {
-    event.preventDefault();
-    var touch = ours(event);
-    if (touch) touchAt(TOUCH_MOVE, touch);
-  }, {passive: false});
-  // A touch the browser took away ends where it was last seen.
-  ['touchend', 'touchcancel'].forEach(function (type) {
-    canvas.addEventListener(type, function (event) {
+  frameElements.forEach(function (element) {
+    element.addEventListener('touchstart', function (event) {
+      event.preventDefault();
+      if (finger !== null || page.quit) return;
+      var touch = event.changedTouches[0];
+      finger = touch.identifier;
+      fingerOn = element;
+      fingerAt = [-1, -1];
+      touchAt(TOUCH_DOWN, touch);
+    }, {passive: false});
+    element.addEventListener('touchmove', function (event) {
       event.preventDefault();
       var touch = ours(event);
-      if (!touch) return;
-      finger = null;
-      touchAt(TOUCH_UP, touch);
+      if (touch) touchAt(TOUCH_MOVE, touch);
     }, {passive: false});
+    // A touch the browser took away ends where it was last seen.
+    ['touchend', 'touchcancel'].forEach(function (type) {
+      element.addEventListener(type, function (event) {
+        event.preventDefault();
+        var touch = ours(event);
+        if (!touch) return;
+        finger = null;
+        touchAt(TOUCH_UP, touch);
+      }, {passive: false});
+    });
   });
-  // Anywhere else a finger neither scrolls, zooms nor opens a menu.
+  // Anywhere else a finger neither scrolls, zooms nor opens a menu. The
+  // first touch of all lays the page out for a finger, after the frame took
+  // it where it was seen.
   document.addEventListener('touchstart', function (event) {
     if (page.quit) return;
     useTouch();
-    if (event.target !== canvas && event.cancelable) event.preventDefault();
+    if (frameElements.indexOf(event.target) < 0 && event.cancelable) event.preventDefault();
   }, {passive: false});
   document.addEventListener('touchmove', function (event) {
     if (!page.quit && event.cancelable) event.preventDefault();
@@ -124,9 +138,7 @@
 
   // --- a pad: the first the browser shows, read once per frame -------------
   function padNote() {
-    var text = padId ? 'Pad: ' + padId + '.'
-                     : 'No pad seen yet: a browser shows a pad to a page only after one of ' +
-                       'its buttons is pressed.';
+    var text = padId ? word('pad', padId) : word('noPad');
     var notes = document.querySelectorAll('.pad');
     for (var i = 0; i < notes.length; ++i) notes[i].textContent = text;
   }
@@ -175,6 +187,7 @@
     }
   }
 
+  wordsChanged.push(padNote, function () { sayStatus(true); });
   window.addEventListener('gamepadconnected', pollPad);
   window.addEventListener('gamepaddisconnected', pollPad);
   padNote();

@@ -1,9 +1,10 @@
   // --- the kept games' controls ----------------------------------------------
-  // A row over the canvas's top edge, shown only when it has something: on
-  // the title Scores (the records' table, then its next difficulty) and Open
-  // (a replay file); with the table Watch and Save for its difficulty's best;
-  // after a game Save for it; while a replay plays Pause, 4x and Leave. What
-  // the game says of them (a refused file, a replay's end) is the status line.
+  // Shown only when they have something: on the title Scores (the records'
+  // table, then its next difficulty) and Open (a replay file); with the table
+  // Watch and Save for its difficulty's best; after a game Save for it; while
+  // a replay plays Pause, 4x and Leave. A row under the status with keys; on
+  // a touch screen where page/layout.js puts them. What the game says of
+  // them (a refused file, a replay's end) is the status line.
   var keepBar = document.createElement('div');
   var keepOpen = document.createElement('input');
   var keepShown = -1;
@@ -43,7 +44,7 @@
     keepOpen.value = '';
     if (!file) return;
     if (file.size > KEEP_MOST_BYTES) {
-      keepSay('The replay ' + file.name + ' is damaged');
+      keepSay(word('damaged', file.name));
       return;
     }
     file.arrayBuffer().then(function (bytes) {
@@ -51,79 +52,81 @@
         Module['FS'].writeFile(OPENED, new Uint8Array(bytes));
         keepCall('webOpenReplay', [OPENED, file.name]);
       });
-    }, function () { keepSay('The replay ' + file.name + ' cannot be read'); });
+    }, function () { keepSay(word('unread', file.name)); });
   }
   keepOpen.addEventListener('change', opened);
 
+  // Each with its word (two for the replay's Pause and 4x: as they stand, and
+  // once pressed) and the id a test finds it by.
   var keepControls = [
-    {label: 'Scores', when: KEEP_TITLE, unless: KEEP_REPLAY,
+    {id: 'scores', words: ['scores'], when: KEEP_TITLE, unless: KEEP_REPLAY,
      act: function () { keepCall('webRecordsControl', []); }},
-    {label: 'Watch', when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
+    {id: 'watch', words: ['watch'], when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
      act: function () { keepCall('webWatchBest', []); }},
-    {label: 'Save', when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
+    {id: 'save', words: ['save'], when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
      act: function () { download(1); }},
-    {label: 'Save last game', when: KEEP_TITLE | KEEP_LAST, unless: KEEP_TABLE | KEEP_REPLAY,
-     act: function () { download(0); }},
-    {label: 'Open', when: KEEP_TITLE, unless: KEEP_TABLE | KEEP_REPLAY,
+    {id: 'save-last-game', words: ['saveLast'], when: KEEP_TITLE | KEEP_LAST,
+     unless: KEEP_TABLE | KEEP_REPLAY, act: function () { download(0); }},
+    {id: 'open', words: ['open'], when: KEEP_TITLE, unless: KEEP_TABLE | KEEP_REPLAY,
      act: function () { keepOpen.click(); }},
-    {label: 'Pause', when: KEEP_REPLAY, act: function () { keepCall('webReplayControl', [0]); }},
-    {label: '4x', when: KEEP_REPLAY, act: function () { keepCall('webReplayControl', [1]); }},
-    {label: 'Leave', when: KEEP_REPLAY, act: function () { keepCall('webReplayControl', [2]); }}
+    {id: 'pause', words: ['replayPause', 'replayOn'], flag: KEEP_PAUSED, when: KEEP_REPLAY,
+     act: function () { keepCall('webReplayControl', [0]); }},
+    {id: '4x', words: ['4x', '1x'], flag: KEEP_FAST, when: KEEP_REPLAY,
+     act: function () { keepCall('webReplayControl', [1]); }},
+    {id: 'leave', words: ['leave'], when: KEEP_REPLAY,
+     act: function () { keepCall('webReplayControl', [2]); }}
   ];
+  function keepLabel(c, state) {
+    var name = c.words[c.flag && state & c.flag ? 1 : 0];
+    c.button.textContent = /^\dx$/.test(name) ? name : word(name);
+  }
   keepControls.forEach(function (c) {
     var button = document.createElement('button');
     button.type = 'button';
-    button.textContent = c.label;
-    button.id = 'keep-' + c.label.toLowerCase().replace(/ /g, '-');
-    button.style.cssText = 'font: 600 14px sans-serif; color: #e8e8f0; background: #2a2a3a;' +
-      'border: 2px solid #585868; border-radius: 8px; padding: 4px 10px; touch-action: none;';
+    button.id = 'keep-' + c.id;
+    button.style.cssText = 'font: 600 14px/1.15 sans-serif; color: #e8e8f0; background: #2a2a3a;' +
+      'border: 2px solid #585868; border-radius: 8px; padding: 4px 10px; touch-action: none;' +
+      'box-sizing: border-box; margin: 0;';
     // Pointer events, as a touch screen's page takes no clicks.
     button.addEventListener('pointerup', function (event) {
       event.preventDefault();
-      if (!page.quit) (c.label === 'Open' ? c.act : function () { deliver(c.act); })();
+      if (!page.quit) (c.id === 'open' ? c.act : function () { deliver(c.act); })();
     });
     keepBar.appendChild(button);
     c.button = button;
+    keepLabel(c, 0);
   });
+  wordsChanged.push(function () {
+    keepControls.forEach(function (c) { keepLabel(c, keepShown); });
+  });
+  keepPlacing.bar = keepBar;
 
   function keepSay(text) {
     page.keepLines.push(text);
+    heldLine = text;
     say(text);
   }
   Module['pelmoraKeepSay'] = keepSay;
-
-  // On a touch screen the row lies over the canvas's top, where the page's
-  // layout leaves no other room.
-  function keepPlace() {
-    var rect = canvas.getBoundingClientRect();
-    keepBar.style.position = touchScreen ? 'absolute' : '';
-    keepBar.style.left = touchScreen ? rect.left + 4 + 'px' : '';
-    keepBar.style.top = touchScreen ? rect.top + 4 + 'px' : '';
-  }
 
   function keepUpdate() {
     if (page.quit || !Module['_webKeepState']) return;
     var state = Module['_webKeepState']();
     page.keepState = state;
-    if (state === keepShown) {
-      if (touchScreen && keepBar.style.display !== 'none') keepPlace();
-      return;
-    }
+    if (state === keepShown) return;
     keepShown = state;
-    var any = false;
+    keepPlacing.buttons = [];
     keepControls.forEach(function (c) {
       var on = (state & c.when) === c.when && (state & (c.unless || 0)) === 0;
-      if (c.label === 'Pause') c.button.textContent = state & KEEP_PAUSED ? 'Go on' : 'Pause';
-      if (c.label === '4x') c.button.textContent = state & KEEP_FAST ? '1x' : '4x';
+      keepLabel(c, state);
       c.button.style.display = on ? '' : 'none';
-      any = any || on;
+      if (on) keepPlacing.buttons.push(c.button);
     });
-    keepBar.style.display = any ? 'flex' : 'none';
-    keepPlace();
+    keepPlacing.replay = (state & KEEP_REPLAY) !== 0;
+    keepBar.style.display = keepPlacing.buttons.length ? 'flex' : 'none';
+    placeKeep();
   }
   var corePostMainLoop = Module['postMainLoop'];
   Module['postMainLoop'] = function () {
     corePostMainLoop();
     keepUpdate();
   };
-  window.addEventListener('resize', keepPlace);
