@@ -21,13 +21,13 @@
   statusLine.parentNode.insertBefore(keepBar, statusLine.nextSibling);
   keepBar.appendChild(keepOpen);
 
-  function keepCall(name, args) {
+  function callGame(name, args) {
     var types = args.map(function (a) { return typeof a === 'string' ? 'string' : 'number'; });
     return Module['ccall'](name, name === 'webReplayFile' ? 'string' : null, types, args);
   }
 
   function download(which) {
-    var path = keepCall('webReplayFile', [which]);
+    var path = callGame('webReplayFile', [which]);
     if (!path) return;
     var blob = new Blob([Module['FS'].readFile(path)], {type: 'application/octet-stream'});
     var link = document.createElement('a');
@@ -44,15 +44,15 @@
     keepOpen.value = '';
     if (!file) return;
     if (file.size > KEEP_MOST_BYTES) {
-      keepSay(word('damaged', file.name));
+      sayLine(word('damaged', file.name));
       return;
     }
     file.arrayBuffer().then(function (bytes) {
       deliver(function () {
         Module['FS'].writeFile(OPENED, new Uint8Array(bytes));
-        keepCall('webOpenReplay', [OPENED, file.name]);
+        callGame('webOpenReplay', [OPENED, file.name]);
       });
-    }, function () { keepSay(word('unread', file.name)); });
+    }, function () { sayLine(word('unread', file.name)); });
   }
   keepOpen.addEventListener('change', opened);
 
@@ -60,9 +60,9 @@
   // once pressed) and the id a test finds it by.
   var keepControls = [
     {id: 'scores', words: ['scores'], when: KEEP_TITLE, unless: KEEP_REPLAY,
-     act: function () { keepCall('webRecordsControl', []); }},
+     act: function () { callGame('webRecordsControl', []); }},
     {id: 'watch', words: ['watch'], when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
-     act: function () { keepCall('webWatchBest', []); }},
+     act: function () { callGame('webWatchBest', []); }},
     {id: 'save', words: ['save'], when: KEEP_TITLE | KEEP_BEST, unless: KEEP_REPLAY,
      act: function () { download(1); }},
     {id: 'save-last-game', words: ['saveLast'], when: KEEP_TITLE | KEEP_LAST,
@@ -70,13 +70,13 @@
     {id: 'open', words: ['open'], when: KEEP_TITLE, unless: KEEP_TABLE | KEEP_REPLAY,
      act: function () { keepOpen.click(); }},
     {id: 'pause', words: ['replayPause', 'replayOn'], flag: KEEP_PAUSED, when: KEEP_REPLAY,
-     act: function () { keepCall('webReplayControl', [0]); }},
+     act: function () { callGame('webReplayControl', [0]); }},
     {id: '4x', words: ['4x', '1x'], flag: KEEP_FAST, when: KEEP_REPLAY,
-     act: function () { keepCall('webReplayControl', [1]); }},
+     act: function () { callGame('webReplayControl', [1]); }},
     {id: 'leave', words: ['leave'], when: KEEP_REPLAY,
-     act: function () { keepCall('webReplayControl', [2]); }}
+     act: function () { callGame('webReplayControl', [2]); }}
   ];
-  function keepLabel(c, state) {
+  function labelControl(c, state) {
     var name = c.words[c.flag && state & c.flag ? 1 : 0];
     c.button.textContent = /^\dx$/.test(name) ? name : word(name);
   }
@@ -94,21 +94,21 @@
     });
     keepBar.appendChild(button);
     c.button = button;
-    keepLabel(c, 0);
+    labelControl(c, 0);
   });
   wordsChanged.push(function () {
-    keepControls.forEach(function (c) { keepLabel(c, keepShown); });
+    keepControls.forEach(function (c) { labelControl(c, keepShown); });
   });
   keepPlacing.bar = keepBar;
 
-  function keepSay(text) {
+  function sayLine(text) {
     page.keepLines.push(text);
     heldLine = text;
     say(text);
   }
-  Module['pelmoraKeepSay'] = keepSay;
+  Module['pelmoraKeepSay'] = sayLine;
 
-  function keepUpdate() {
+  function updateControls() {
     if (page.quit || !Module['_webKeepState']) return;
     var state = Module['_webKeepState']();
     page.keepState = state;
@@ -117,7 +117,7 @@
     keepPlacing.buttons = [];
     keepControls.forEach(function (c) {
       var on = (state & c.when) === c.when && (state & (c.unless || 0)) === 0;
-      keepLabel(c, state);
+      labelControl(c, state);
       c.button.style.display = on ? '' : 'none';
       if (on) keepPlacing.buttons.push(c.button);
     });
@@ -128,5 +128,5 @@
   var corePostMainLoop = Module['postMainLoop'];
   Module['postMainLoop'] = function () {
     corePostMainLoop();
-    keepUpdate();
+    updateControls();
   };
