@@ -10,18 +10,11 @@ set -u
 game=$1
 games=${2:-3}
 for tool in Xvfb xdotool; do command -v "$tool" > /dev/null || { echo "no $tool"; exit 1; }; done
+. "$(dirname "$0")/../tools/lib/common.sh"
 dir=$(mktemp -d)
 pid=""
-xvfb=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2> /dev/null && wait "$pid"
-    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../tools/lib/common.sh"
+trap 'end_started "$pid" "${XVFB_PID:-}"; rm -rf "$dir"' EXIT
 start_xvfb "$dir" 1024x768x24 || exit 1
-xvfb=$XVFB_PID
 tap() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; sleep "${2:-0.25}"; }
 seed=7
 for n in $(seq "$games"); do

@@ -8,7 +8,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const [wsEndpoint, pageUrl, outDir, calendar] = process.argv.slice(2);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep} = require('./basics');
 const report = {};
 const WAIT_FIRST_FRAME_MS = Number(process.env.PELMORA_FIRST_FRAME_MS || 60000);
 

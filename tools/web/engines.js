@@ -8,10 +8,9 @@
 'use strict';
 const {execFileSync, spawn} = require('child_process');
 const fs = require('fs');
-const net = require('net');
 const puppeteer = require('puppeteer-core');
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep, freePort} = require('./basics');
 
 // --- processes started here ----------------------------------------------------
 const started = new Set();
@@ -130,17 +129,6 @@ async function firefox(workDir) {
 }
 
 // --- WebKitGTK: WebKitWebDriver, which starts MiniBrowser -------------------------
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const {port} = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 function miniBrowserPath() {
   const files = execFileSync('dpkg', ['-L', 'libwebkit2gtk-4.1-0'], {encoding: 'utf8'});

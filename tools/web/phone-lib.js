@@ -4,10 +4,9 @@
 'use strict';
 const {spawn} = require('child_process');
 const http = require('http');
-const net = require('net');
 const {pointOnPage} = require('./walk-lib');
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep, freePort} = require('./basics');
 const PHONE = {isMobile: true, hasTouch: true, deviceScaleFactor: 3};
 // Upright first: the checks that need one phone take it. `cell` is the least
 // the well's cell must measure there, CSS px.
@@ -16,17 +15,6 @@ const PHONES = [{name: 'portrait', width: 390, height: 844, cell: 44},
                 {name: 'tall', width: 430, height: 932, cell: 44},
                 {name: 'landscape', width: 844, height: 390, cell: 26}];
 const WAIT_MS = Number(process.env.PELMORA_FIRST_FRAME_MS || 60000);
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-    probe.on('error', reject);
-  });
-}
 
 function answers(url) {
   return new Promise((resolve) => {

@@ -13,7 +13,7 @@ const path = require('path');
 const {runSimulator, readPng, installWatch, want, seen, canvasPng, until, pointOnPage} =
     require('./walk-lib');
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep} = require('./basics');
 
 // What the finger does, in the game's 320x240 pixels, and the screens that
 // follow. `shots` are taken `at` ms after the touch (else 300 ms), and the

@@ -7,7 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep} = require('./basics');
 
 // Through the test drivers' helper, which links the data and kills a hang.
 const SIM_RUN = `
