@@ -5,6 +5,7 @@
         title, the menu and a game's first second, as OUT/STATE-N.png (SIM:
         the command that runs pelmora-sim, an emulator before it if need be)
     port_screens.py watch REFS STATE SECONDS [x86 REFS]
+
         waits for the X display ($DISPLAY) to show one of REFS/STATE-*.png
         enlarged by the largest whole scale that fits, centred on black,
         equal at RGB565 precision; says how many pixels differ from the
@@ -37,19 +38,30 @@ def shots(state, first, every, count):
                    for i in range(count))
 
 
-# Title for two blinks, the menu, then Endless mode, the difficulty's
-# default and a game's first second and a half: its countdown.
-SCRIPT = (f"time {SECOND}\n" + shots("title", 100, 250, 10) + tap("B") +
-          shots("menu", 300, 250, 3) + tap("B") + "wait 300\n" + tap("DOWN") + "wait 300\n" +
-          tap("B") + shots("game", 16, 16, 100))
+# Title for two blinks, the menu, then Endless mode on EVIL (the port's run
+# finds it kept in its settings) and a game's first second and a half: its
+# countdown (game), and the first second after it (play).
+SCRIPT = (shots("title", 100, 250, 10) + tap("B") +
+          shots("menu", 300, 250, 3) + tap("B") + "wait 300\n" + tap("B") + "wait 300\n" +
+          "hold DOWN\nwait 48\nrelease all\nwait 300\n" + tap("B") + "wait 300\n" +
+          tap("DOWN") + "wait 300\n" + tap("B") + shots("game", 16, 16, 190) +
+          shots("play", 16, 16, 60))
 
 
 def refs(sim, out):
     os.makedirs(out, exist_ok=True)
-    script = SCRIPT.replace("{out}", os.path.abspath(out))
+    # The port's time() stands still at SECOND; the simulator's calendar is
+    # set to it again before each step (none is a second long).
+    script = SCRIPT.replace("{out}", os.path.abspath(out)).replace("wait ", f"time {SECOND}\nwait ")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     subprocess.run(sim + ["-"], input=script, text=True, env=env, check=True,
                    stdout=subprocess.DEVNULL)
+    seen = set()
+    for path in sorted(glob.glob(f"{out}/*.png")):
+        picture = (os.path.basename(path).split("-")[0], rgb565(Image.open(path)).tobytes())
+        if picture in seen:
+            os.remove(path)
+        seen.add(picture)
 
 
 def rgb565(image):
@@ -65,10 +77,14 @@ def screen():
     head = np.frombuffer(data[:100], dtype=">u4")
     width, height, order, bpp, row = head[4], head[5], head[7], head[11], head[12]
     masks = head[14:17]
-    assert bpp == 32, f"xwd: {bpp} bits a pixel"
     at = int(head[0]) + int(head[19]) * 12
-    words = np.frombuffer(data[at:at + row * height], dtype="<u4" if order == 0 else ">u4")
-    words = words.reshape(height, row // 4)[:, :width]
+    rows = np.frombuffer(data[at:at + row * height], dtype=np.uint8).reshape(height, row)
+    step = bpp // 8
+    assert step in (3, 4), f"xwd: {bpp} bits a pixel"
+    pixels = rows[:, :width * step].reshape(height, width, step).astype(np.uint32)
+    if order != 0:
+        pixels = pixels[..., ::-1]
+    words = sum(pixels[..., i] << (8 * i) for i in range(step))
     planes = [((words & m) >> (int(m) & -int(m)).bit_length() - 1).astype(np.uint8)
               for m in masks]
     return np.stack(planes, axis=-1)
