@@ -23,6 +23,21 @@ need_packages() {
         --no-install-recommends $_np_missing >/dev/null
 }
 
+# unpack_debs DIR PACKAGE...: Debian's packages fetched (not installed) into
+# DIR/debs, once each, and unpacked into DIR/root, for programs run against
+# them by LD_LIBRARY_PATH.
+unpack_debs() {
+    _ud=$1
+    shift
+    mkdir -p "$_ud/debs" "$_ud/root"
+    for _udp in "$@"; do
+        ls "$_ud/debs/${_udp}_"*.deb > /dev/null 2>&1 && continue
+        (cd "$_ud/debs" && apt-get download -qq "$_udp" 2> /dev/null) ||
+            { echo "could not fetch $_udp" >&2; return 1; }
+    done
+    for _udd in "$_ud"/debs/*.deb; do dpkg -x "$_udd" "$_ud/root" || return 1; done
+}
+
 # laps_begin NAME, then lap WHAT after each stage: "== NAME: WHAT took N s".
 laps_begin() {
     LAP_NAME=$1

@@ -19,6 +19,7 @@
 #include "core/game.h"
 #include "keep/keep.h"
 #include "keep/keep_show.h"
+#include "platform/desktop/desktop_compat.h"
 #include "platform/desktop/desktop_replay.h"
 #include "platform/settings/settings_file.h"
 #include "platform/desktop/desktop_window.h"
@@ -107,7 +108,7 @@ void keepSettings() {
         now.difficulty = game.difficulty;
         now.volume = game.volume;
     }
-    now.fullScreen = desktopFullScreen();
+    now.fullScreen = desktopKeptFullScreen();
     if (now == settings) return;
     settings = now;
     if (!settingsPath().empty() && !writeSettingsFile(settingsPath(), settings))
@@ -162,6 +163,7 @@ bool desktopQuitAsked() { return quitAsked != 0; }
 void platformStartup() {
     silenceAlsa();
     readSettings();
+    desktopAskCompatLayer();
     // The window's class names the game, as the menu entry's StartupWMClass does.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
 }
