@@ -40,10 +40,11 @@ set(CMAKE_CXX_COMPILER ${_pelmora_triplet}-g++)
 set(CMAKE_STRIP ${_pelmora_triplet}-strip CACHE FILEPATH "")
 set(CMAKE_SYSROOT "${PELMORA_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH "${PELMORA_SYSROOT}")
+# Headers, libraries and packages from the root alone; programs from this machine.
+foreach(_pelmora_kind LIBRARY INCLUDE PACKAGE)
+  set(CMAKE_FIND_ROOT_PATH_MODE_${_pelmora_kind} ONLY)
+endforeach()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(PELMORA_PORT ON CACHE BOOL "The handheld port's build")
 
 # The libraries behind the SDL companions (libvorbisfile behind SDL_mixer,
