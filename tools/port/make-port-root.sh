@@ -7,11 +7,11 @@
 #
 #   tools/port/make-port-root.sh ARCH      ARCH: arm64 or armhf
 #
-# Prints the root's path. The root lives under PELMORA_PORT_CACHE (default
-# /var/cache/pelmora-port-ARCH) in a folder named by a hash of the packages'
-# names and versions (and this script); "root" there links to the current
-# one, and the .debs stay in debs/ for the next list. PELMORA_PORT_FORCE=1
-# makes it anew.
+# Prints the root's path. The root lives under PELMORA_PORT_CACHE-ARCH
+# (default /var/cache/pelmora-port-ARCH) in a folder named by a hash of the
+# packages' names and versions (and this script); "root" there links to the
+# current one, and the .debs stay in debs/ for the next list.
+# PELMORA_PORT_FORCE=1 makes it anew.
 set -euo pipefail
 
 ARCH=${1:?usage: make-port-root.sh arm64|armhf}
@@ -21,7 +21,7 @@ case "$ARCH" in
     *) echo "make-port-root: no such architecture: $ARCH" >&2; exit 2 ;;
 esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-CACHE=${PELMORA_PORT_CACHE:-/var/cache/pelmora-port-$ARCH}
+CACHE=${PELMORA_PORT_CACHE:-/var/cache/pelmora-port}-$ARCH
 FORCE=${PELMORA_PORT_FORCE:-0}
 . "$ROOT/tools/lib/common.sh"
 LOG_NAME=port-root-$ARCH
