@@ -1,11 +1,11 @@
 // The floor under a frame's cost: per frame only the library calls that a
 // screen is drawn with, when every picture and text that has not changed is
-// kept (same surfaces in the same formats, same fonts and strings, the same
+// cached (same surfaces in the same formats, same fonts and strings, the same
 // SDL_Flip), the event drain of the main loop's 16 passes per frame, and the
-// diagnostic lines of the gated button tests. No game logic. A kept picture
+// diagnostic lines of the gated button tests. No game logic. A cached picture
 // is drawn again where the game's must be: the wallpaper when the second
 // changes (300 blits of tiles composed once), the play field on the frame of
-// a swap; kept texts are rendered again when their string changes.
+// a swap; cached texts are rendered again when their string changes.
 // bench/run.sh compares the game with it.
 //
 //   pelmora-floor SCREEN FIRST_TICK FRAMES [STATE] [--no-diag] [--compare PNG]
@@ -36,7 +36,7 @@
 #include <SDL/SDL_ttf.h>
 
 #include "core/game.h"
-#include "gfx/kept.h"
+#include "gfx/cache.h"
 #include "gfx/layout.h"
 #include "gfx/text.h"
 
@@ -211,7 +211,7 @@ public:
         if (!wall_ || !field_) fail("pictures");
     }
 
-    // The title's wallpaper, dealt by the second; drawn again from the kept
+    // The title's wallpaper, dealt by the second; drawn again from the cached
     // tiles when the second changes.
     void wallpaper(uint32_t tick) {
         std::srand(static_cast<unsigned>(CALENDAR_START + tick / 1000));
@@ -258,15 +258,15 @@ public:
         finish(tick, 6);
     }
 
-    // The kept play field is drawn again on the first frame and on each
+    // The cached play field is drawn again on the first frame and on each
     // swap's; between them it is copied.
     void play(const PlayState& s, uint32_t tick, int stage, bool swapFrame) {
-        if (!fieldKept_ || swapFrame) {
-            // Drawn into the kept picture, as the game draws it.
+        if (!fieldCached_ || swapFrame) {
+            // Drawn into the cached picture, as the game draws it.
             std::swap(screen_, field_);
             field(s);
             std::swap(screen_, field_);
-            fieldKept_ = true;
+            fieldCached_ = true;
         }
         blit(field_, 0, 0);
         if (!s.frozen && !s.gameOver) {
@@ -453,9 +453,9 @@ private:
     SDL_Surface *strip_, *cursor_, *spikes_;
     SDL_Surface *tiles_[COLOUR_COUNT], *wall_, *field_;
     long wallSecond_ = -1;
-    bool fieldKept_ = false;
+    bool fieldCached_ = false;
     SDL_Surface* text_ = nullptr;
-    KeptText name_, credit_, prompt_, menuLines_[5], panel_[3];
+    CachedText name_, credit_, prompt_, menuLines_[5], panel_[3];
     TTF_Font *vera10_, *vera16_, *vera32_, *pixel16_;
     Mix_Chunk *swap_, *pop_;
     Uint32 paper_;

@@ -3,12 +3,13 @@
 # starts), the three also gzipped, the late music, the service worker, the
 # manifest and its icons. Any static web server serves the folder as it is.
 add_executable(pelmora src/core/global.cpp src/platform/web/web_main.cpp src/platform/web/web.cpp
-  src/platform/web/web_keys.cpp src/platform/web/web_touch.cpp src/platform/web/web_pad.cpp
+  src/platform/web/web_keys.cpp src/platform/web/web_input.cpp src/platform/web/web_pad.cpp
   src/platform/keys/desktop_input.cpp src/platform/keys/desktop_keys.cpp
   src/platform/web/glibc_random.cpp src/platform/web/web_random.cpp
   src/platform/web/web_settings.cpp src/platform/settings/settings_file.cpp
-  src/platform/web/web_keep.cpp src/platform/web/web_replay.cpp)
-target_link_libraries(pelmora PRIVATE pelmora_game pelmora_keep pelmora_warnings)
+  src/platform/web/web_keep.cpp)
+target_link_libraries(pelmora PRIVATE pelmora_game pelmora_keep pelmora_loop pelmora_null
+  pelmora_warnings)
 target_link_libraries(pelmora_game PRIVATE pelmora_warnings)
 # The game's data/ in one tar, pelmora.data, which the page fetches while
 # pelmora.js starts and writes where the game reads it before the game
@@ -101,14 +102,14 @@ add_custom_command(OUTPUT ${PELMORA_WEB_PACKED}
 
 # The service worker, written after each link: it names this build's files
 # with their hashes (cmake/web-offline.cmake); the plain and the packed big
-# files are kept by the browsers that use them.
-set(PELMORA_WEB_KEPT index.html pelmora.js:plain pelmora.wasm:plain pelmora.data:plain
+# files are cached by the browsers that use them.
+set(PELMORA_WEB_CACHED index.html pelmora.js:plain pelmora.wasm:plain pelmora.data:plain
   pelmora.js.gz:packed pelmora.wasm.gz:packed pelmora.data.gz:packed manifest.json
   icon-192.png icon-512.png ${PELMORA_WEB_LATE_FILES})
-string(REPLACE ";" "|" kept "${PELMORA_WEB_KEPT}")
+string(REPLACE ";" "|" cached "${PELMORA_WEB_CACHED}")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -DTEMPLATE=${PELMORA_WEB_SOURCE}/sw.js
-    -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${kept}
+    -DGAME_VERSION=${PROJECT_VERSION} -DFILES=${cached}
     -P ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
   DEPENDS pelmora ${PELMORA_WEB_PACKED} ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/manifest.json
     ${PELMORA_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web-offline.cmake
@@ -117,7 +118,7 @@ add_custom_target(pelmora-offline ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
 
 # EM_ASM's JavaScript is C++ tokens to the compiler: its $0 and an empty
 # argument list are extensions that -Wpedantic names.
-set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_touch.cpp
-  src/platform/web/web_settings.cpp src/platform/web/web_keep.cpp src/platform/web/web_replay.cpp
+set_source_files_properties(src/platform/web/web.cpp src/platform/web/web_input.cpp
+  src/platform/web/web_settings.cpp src/platform/web/web_keep.cpp
   PROPERTIES COMPILE_OPTIONS
   "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")

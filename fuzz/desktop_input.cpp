@@ -129,7 +129,7 @@ const unsigned char WINDOW_ICON_PNG[] = {0};
 const int WINDOW_ICON_BYTES = 0;
 void Game::quitGame() {}
 void Game::setVolume(int level) { volume = level; }
-KeptScreens keptScreens;  // the title's wallpaper under the desktop's records table
+ScreenCache screenCache;  // the title's wallpaper under the desktop's records table
 // The game's own steps, which only a replay or a kept game's start takes.
 [[noreturn]] void notHere(const char* what) {
     std::fprintf(stderr, "%s is not reached here\n", what);

@@ -11,7 +11,7 @@
 #include "audio/volume.h"
 #include "board/cell.h"
 #include "gfx/anim.h"
-#include "gfx/kept.h"
+#include "gfx/cache.h"
 #include "gfx/layout.h"
 #include "gfx/menu.h"
 #include "gfx/text.h"
@@ -231,7 +231,7 @@ private:
     // Drawing the other screens (gfx/screens.cpp).
     void drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, int y);
     SDL_Surface* wallpaperTile(int kind);
-    void keepWallpaperOf(const uint8_t* deal);
+    void cacheWallpaperOf(const uint8_t* deal);
     // Menus (gfx/menu.cpp).
     void chooseDifficulty(int value);
     void chooseLanguage(int value);

@@ -46,7 +46,7 @@ void Game::loadLevel(int level) {
     background = nullptr;
     // In the screen's format, so that drawing it is a plain copy.
     background = loadImage("data/images/backgrounds/wood.png", "wood level background");
-    ++keptScreens.backgroundSerial;
+    ++screenCache.backgroundSerial;
     switchMusic("data/music/wood.ogg", "wood level music");
 }
 

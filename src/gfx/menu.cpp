@@ -1,4 +1,5 @@
 // The menu: building screens, drawing and activating lines.
+#include "core/difficulty.h"
 #include "core/game.h"
 
 namespace {
@@ -29,7 +30,7 @@ void Game::drawMenu() {
             colour = MENU_SELECTED;
         else if (menuMark != 0 && i == menuMark - 1)
             colour = MENU_MARKED;
-        SDL_Surface* line = keptScreens.menuLines[i].render(font, menu.entries[i].label, colour);
+        SDL_Surface* line = screenCache.menuLines[i].render(font, menu.entries[i].label, colour);
         if (!line) continue;
         int h = line->h;
         blitAt(line, menu.x + LABEL_INDENT, menu.y + i * h);
@@ -82,10 +83,10 @@ void Game::showEndlessMenu() {
 void Game::showDifficultyMenu() {
     game.menuMark = game.difficulty + 1;
     const MenuEntry lines[] = {
-        {chooseEasy, game.text(TXT_EASY), 0},
-        {chooseMedium, game.text(TXT_MEDIUM), 0},
-        {chooseHard, game.text(TXT_HARD), 0},
-        {chooseEvil, game.text(TXT_EVIL), 0},
+        {chooseEasy, game.text(difficultyName(DIFFICULTY_EASY)), 0},
+        {chooseMedium, game.text(difficultyName(DIFFICULTY_MEDIUM)), 0},
+        {chooseHard, game.text(difficultyName(DIFFICULTY_HARD)), 0},
+        {chooseEvil, game.text(difficultyName(DIFFICULTY_EVIL)), 0},
         {showEndlessMenu, game.text(TXT_BACK), 0},
     };
     setup(MENU_X, lines);
@@ -96,10 +97,10 @@ void Game::chooseDifficulty(int value) {
     showEndlessMenu();
 }
 
-void Game::chooseEasy() { game.chooseDifficulty(0); }
-void Game::chooseMedium() { game.chooseDifficulty(1); }
-void Game::chooseHard() { game.chooseDifficulty(2); }
-void Game::chooseEvil() { game.chooseDifficulty(3); }
+void Game::chooseEasy() { game.chooseDifficulty(DIFFICULTY_EASY); }
+void Game::chooseMedium() { game.chooseDifficulty(DIFFICULTY_MEDIUM); }
+void Game::chooseHard() { game.chooseDifficulty(DIFFICULTY_HARD); }
+void Game::chooseEvil() { game.chooseDifficulty(DIFFICULTY_EVIL); }
 
 void Game::startGame() { game.setMode(MODE_PLAY); }
 

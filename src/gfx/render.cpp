@@ -4,6 +4,7 @@
 
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include "core/difficulty.h"
 #include "core/game.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
@@ -44,11 +45,11 @@ void Game::renderFrame() {
     platformPresent(screen);
 }
 
-// Everything the kept play field is drawn from.
+// Everything the cached play field is drawn from.
 PlayKey Game::playKey() const {
     PlayKey key;
     std::memset(&key, 0, sizeof key);
-    key.backgroundSerial = keptScreens.backgroundSerial;
+    key.backgroundSerial = screenCache.backgroundSerial;
     key.language = language;
     key.comboShown = combo && comboShown();
     key.paused = frozen && !gameOver;
@@ -64,22 +65,22 @@ PlayKey Game::playKey() const {
 }
 
 void Game::drawPlayScreen() {
-    if (!keptScreens.playField)
-        keptScreens.playField = newPictureLike(screen, screen->w, screen->h);
-    if (!keptScreens.playField) {
+    if (!screenCache.playField)
+        screenCache.playField = newPictureLike(screen, screen->w, screen->h);
+    if (!screenCache.playField) {
         drawPlayField();  // no memory to keep it: drawn afresh
     } else {
         PlayKey key = playKey();
-        if (!keptScreens.playFieldDrawn || !samePlayKey(key, keptScreens.playKey)) {
-            // Drawn straight into the kept picture; the screen is only written.
+        if (!screenCache.playFieldDrawn || !samePlayKey(key, screenCache.playKey)) {
+            // Drawn straight into the cached picture; the screen is only written.
             SDL_Surface* shown = screen;
-            screen = keptScreens.playField;
+            screen = screenCache.playField;
             drawPlayField();
             screen = shown;
-            keptScreens.playKey = key;
-            keptScreens.playFieldDrawn = true;
+            screenCache.playKey = key;
+            screenCache.playFieldDrawn = true;
         }
-        blitAt(keptScreens.playField, 0, 0);
+        blitAt(screenCache.playField, 0, 0);
     }
     if (!frozen && !gameOver) drawExplosions();
     if (!frozen) blitAt(cursorImage, cursorX, cursorY);
@@ -170,17 +171,17 @@ void Game::drawExplosions() {
 void Game::drawPanel() {
     int y = PANEL_Y;
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SCORE), score);
-    if (SDL_Surface* line = keptScreens.panel[0].render(vera10, textBuffer, PLAY_TEXT)) {
+    if (SDL_Surface* line = screenCache.panel[0].render(vera10, textBuffer, PLAY_TEXT)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
     std::snprintf(textBuffer, sizeof textBuffer, "%s: %u", text(TXT_SPEED),
                   static_cast<unsigned>(speed));
-    if (SDL_Surface* line = keptScreens.panel[1].render(vera10, textBuffer, PLAY_TEXT)) {
+    if (SDL_Surface* line = screenCache.panel[1].render(vera10, textBuffer, PLAY_TEXT)) {
         blitAt(line, PANEL_X, y);
         y += line->h;
     }
-    if (SDL_Surface* line = keptScreens.panel[2].render(
-            vera10, text(static_cast<TextSlot>(TXT_EASY + difficulty)), PLAY_TEXT))
+    if (SDL_Surface* line = screenCache.panel[2].render(
+            vera10, text(difficultyName(difficulty)), PLAY_TEXT))
         blitAt(line, PANEL_X, y);
 }

@@ -22,18 +22,18 @@ void Game::drawCentredText(TTF_Font* font, const char* line, SDL_Color colour, i
 
 void Game::drawTitleScreen() {
     drawWallpaper();
-    blitAt(keptScreens.wallpaper, 0, 0);
+    blitAt(screenCache.wallpaper, 0, 0);
 
     int y = TITLE_Y;
-    if (SDL_Surface* title = keptScreens.titleName.render(vera32, "Pelmora", TITLE_TEXT)) {
+    if (SDL_Surface* title = screenCache.titleName.render(vera32, "Pelmora", TITLE_TEXT)) {
         blitCentred(title, y);
         y += title->h;
     }
-    blitCentred(keptScreens.titleCredit.render(vera10, "Made by Renko Vallis", TITLE_TEXT), y);
+    blitCentred(screenCache.titleCredit.render(vera10, "Made by Renko Vallis", TITLE_TEXT), y);
     if (titlePromptShown()) {
         std::strncpy(textBuffer, text(TXT_PRESS_B), sizeof textBuffer - 1);
         textBuffer[sizeof textBuffer - 1] = '\0';
-        blitCentred(keptScreens.titlePrompt.render(vera16, textBuffer, TITLE_TEXT), TITLE_PROMPT_Y);
+        blitCentred(screenCache.titlePrompt.render(vera16, textBuffer, TITLE_TEXT), TITLE_PROMPT_Y);
     }
 }
 
@@ -47,32 +47,32 @@ void Game::drawWallpaper() {
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i)
         for (int j = WALLPAPER_ROWS - 1; j >= 0; --j)
             deal[n++] = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
-    if (keptScreens.dealt && std::memcmp(deal, keptScreens.deal, sizeof deal) == 0) return;
-    keepWallpaperOf(deal);
+    if (screenCache.dealt && std::memcmp(deal, screenCache.deal, sizeof deal) == 0) return;
+    cacheWallpaperOf(deal);
 }
 
-void Game::keepWallpaperOf(const uint8_t* deal) {
-    if (!keptScreens.wallpaper)
-        keptScreens.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!keptScreens.wallpaper) return;
+void Game::cacheWallpaperOf(const uint8_t* deal) {
+    if (!screenCache.wallpaper)
+        screenCache.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!screenCache.wallpaper) return;
     int n = 0;
     for (int i = WALLPAPER_COLUMNS - 1; i >= 0; --i) {
         for (int j = WALLPAPER_ROWS - 1; j >= 0; --j) {
             SDL_Rect place = {static_cast<Sint16>(CELL_SIZE * i),
                               static_cast<Sint16>(CELL_SIZE * j), 0, 0};
-            SDL_BlitSurface(wallpaperTile(deal[n++]), nullptr, keptScreens.wallpaper, &place);
+            SDL_BlitSurface(wallpaperTile(deal[n++]), nullptr, screenCache.wallpaper, &place);
         }
     }
-    std::memcpy(keptScreens.deal, deal, sizeof keptScreens.deal);
-    keptScreens.dealt = true;
-    keptScreens.wallpaperDrawn = true;
+    std::memcpy(screenCache.deal, deal, sizeof screenCache.deal);
+    screenCache.dealt = true;
+    screenCache.wallpaperDrawn = true;
 }
 
 // One block as the wallpaper shows it. Each wallpaper pixel depends only on
 // the block pixel under it, so a block dealt on a small white canvas like
 // tempScreen, laid over white, is the wallpaper's tile for that block.
 SDL_Surface* Game::wallpaperTile(int kind) {
-    if (keptScreens.tiles[kind]) return keptScreens.tiles[kind];
+    if (screenCache.tiles[kind]) return screenCache.tiles[kind];
     Uint32 paper = SDL_MapRGB(screen->format, PAPER.r, PAPER.g, PAPER.b);
     SDL_Surface* canvas = newPictureLike(tempScreen, CELL_SIZE, CELL_SIZE);
     SDL_Surface* tile = newPictureLike(screen, CELL_SIZE, CELL_SIZE);
@@ -83,26 +83,26 @@ SDL_Surface* Game::wallpaperTile(int kind) {
         SDL_BlitSurface(blockImage[kind], &source, canvas, nullptr);
         fillSurface(tile, paper);
         SDL_BlitSurface(canvas, nullptr, tile, nullptr);
-        std::swap(keptScreens.tiles[kind], tile);
+        std::swap(screenCache.tiles[kind], tile);
     }
     SDL_FreeSurface(canvas);
     SDL_FreeSurface(tile);
-    return keptScreens.tiles[kind];
+    return screenCache.tiles[kind];
 }
 
 void Game::drawMenuScreen() {
-    if (!keptScreens.wallpaperDrawn) {
+    if (!screenCache.wallpaperDrawn) {
         // No title frame yet: the canvas as it is, over white.
-        if (!keptScreens.wallpaper)
-            keptScreens.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
-        if (keptScreens.wallpaper) {
-            fillSurface(keptScreens.wallpaper,
+        if (!screenCache.wallpaper)
+            screenCache.wallpaper = newPictureLike(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (screenCache.wallpaper) {
+            fillSurface(screenCache.wallpaper,
                         SDL_MapRGB(screen->format, PAPER.r, PAPER.g, PAPER.b));
-            SDL_BlitSurface(tempScreen, nullptr, keptScreens.wallpaper, nullptr);
-            keptScreens.wallpaperDrawn = true;
+            SDL_BlitSurface(tempScreen, nullptr, screenCache.wallpaper, nullptr);
+            screenCache.wallpaperDrawn = true;
         }
     }
-    blitAt(keptScreens.wallpaper, 0, 0);
+    blitAt(screenCache.wallpaper, 0, 0);
     drawMenu();
 }
 

@@ -161,7 +161,7 @@ void touchBeforeInput() {
     if (!touch.textsShown) {
         touch.textsShown = true;
         useTouchTexts();
-        keptScreens.playFieldDrawn = false;  // the pause lines are part of the kept field
+        screenCache.playFieldDrawn = false;  // the pause lines are part of the kept field
     }
     TouchPoint point;
     while (platformTakeTouch(&point)) take(point);

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "core/bytes.h"
+
 // In a logic frame, before the mode's handler: the platform's touches taken,
 // and the button a tap stands for held for the handlers.
 void touchBeforeInput();
@@ -38,6 +40,9 @@ struct TouchCarry {
 TouchCarry touchSave();
 // Whether every number is in its range.
 bool touchCarryFits(const TouchCarry& carry);
+// As bytes, for a kept game's start; reading checks nothing but the length.
+void touchCarryWrite(ByteWriter& out, const TouchCarry& carry);
+void touchCarryRead(ByteReader& in, TouchCarry* carry);
 // False, having changed nothing, when it does not fit.
 bool touchRestore(const TouchCarry& carry);
 

@@ -19,3 +19,18 @@ bool touchCarryFits(const TouchCarry& c) {
            column(c.column) && column(c.target) && c.pending >= TOUCH_NO_BUTTON &&
            c.pending < BUTTON_COUNT;
 }
+
+void touchCarryWrite(ByteWriter& out, const TouchCarry& t) {
+    for (uint8_t v : {t.textsShown, t.down, t.screen, t.dragging, t.pendingScreen}) out.u8(v);
+    for (int8_t v : {t.entry, t.pending}) out.u8(static_cast<uint8_t>(v + 1));
+    for (int8_t v : {t.column, t.target}) out.u8(static_cast<uint8_t>(v));
+    out.u32(t.pressStamp);
+}
+
+void touchCarryRead(ByteReader& in, TouchCarry* t) {
+    for (uint8_t* v : {&t->textsShown, &t->down, &t->screen, &t->dragging, &t->pendingScreen})
+        *v = in.u8();
+    for (int8_t* v : {&t->entry, &t->pending}) *v = static_cast<int8_t>(in.u8() - 1);
+    for (int8_t* v : {&t->column, &t->target}) *v = static_cast<int8_t>(in.u8());
+    t->pressStamp = in.u32();
+}

@@ -3,8 +3,7 @@
 #include <ctime>
 
 #include "core/game.h"
-#include "core/main.h"
-#include "keep/keep_game.h"
+#include "keep/keep_digest.h"
 #include "keep/keep_player.h"
 #include "keep/keep_recorder.h"
 
@@ -23,9 +22,6 @@ enum Role { KEEP_OFF, KEEP_RECORDING, KEEP_REPLAYING };
 Role role = KEEP_OFF;
 bool recordingWanted = false;  // resumed when a replay ends
 bool playStarted = false;      // the replay's game has begun
-// The loop's stamps as the seam sees them: each is the tick answered just
-// before its note.
-uint32_t lastTick = 0, logicStamp = 0, riseStamp = 0;
 void (*finishedHook)(const Replay&) = nullptr;
 void (*tooLongHook)() = nullptr;
 void (*endedHook)(const ReplayOutcome&) = nullptr;
@@ -40,18 +36,14 @@ KeepPlayer& player() {
     return kept;
 }
 
-void endReplay(bool reached, const std::string& why) {
+void endReplay(bool reached, const std::string& why, bool left = false) {
     role = recordingWanted ? KEEP_RECORDING : KEEP_OFF;
     ReplayOutcome outcome;
     outcome.reached = reached;
+    outcome.left = left;
     outcome.why = why;
     outcome.score = game.score;
     if (endedHook) endedHook(outcome);
-}
-
-void missing(int stream) {
-    endReplay(false, std::string("the replay holds no more ") + replayStreamName(stream) +
-                         " in pass " + std::to_string(player().passesPlayed()));
 }
 
 void finishReplay(uint8_t endKind) {
@@ -63,6 +55,7 @@ void finishRecording(uint8_t endKind) {
     Replay replay = recorder().finish();
     ReplayHeader& header = replay.header;
     header.gameVersion = KEEP_GAME_VERSION;
+    header.difficulty = static_cast<uint8_t>(game.difficulty);
     header.endKind = endKind;
     header.date = static_cast<int64_t>(std::time(nullptr));
     header.score = game.score;
@@ -72,108 +65,20 @@ void finishRecording(uint8_t endKind) {
 
 }  // namespace
 
-uint32_t keepTicks(uint32_t live) {
-    uint32_t value = live;
+void keepPass(PassInput* input, void (*carry)(Bytes*)) {
     if (role == KEEP_RECORDING) {
-        recorder().ticks(live);
-    } else if (role == KEEP_REPLAYING && !player().tick(&value)) {
-        missing(STREAM_TICKS);
-        value = live;
-    }
-    lastTick = value;
-    return value;
-}
-
-long keepCalendar(long live) {
-    int64_t value = live;
-    if (role == KEEP_RECORDING) {
-        recorder().calendar(live);
-    } else if (role == KEEP_REPLAYING && !player().calendar(&value)) {
-        missing(STREAM_CALENDAR);
-        value = live;
-    }
-    return static_cast<long>(value);
-}
-
-void keepButtons(uint32_t* word) {
-    if (role == KEEP_RECORDING) {
-        recorder().word(*word);
-    } else if (role == KEEP_REPLAYING) {
-        uint32_t value = 0;
-        if (player().word(&value)) *word = value;
-        else missing(STREAM_WORDS);
-    }
-}
-
-bool keepQuit(bool live) {
-    if (role == KEEP_RECORDING) {
-        recorder().quit(live);
-        if (live && recorder().recording()) finishRecording(REPLAY_END_QUIT);
-        return live;
-    }
-    if (role != KEEP_REPLAYING) return live;
-    bool value = false;
-    if (!player().quit(&value)) {
-        missing(STREAM_QUIT);
-        return live;
-    }
-    if (value) finishReplay(REPLAY_END_QUIT);
-    return value;
-}
-
-bool keepPause(bool live) {
-    bool value = live;
-    if (role == KEEP_RECORDING) {
-        recorder().pause(live);
-    } else if (role == KEEP_REPLAYING && !player().pause(&value)) {
-        missing(STREAM_PAUSE);
-        value = live;
-    }
-    return value;
-}
-
-bool keepTouch(bool got, TouchPoint* point) {
-    KeepTouch kept = {point->x, point->y, point->phase};
-    if (role == KEEP_RECORDING) {
-        recorder().touch(got, kept);
-    } else if (role == KEEP_REPLAYING) {
-        bool replayed = false;
-        if (!player().touch(&replayed, &kept)) {
-            missing(STREAM_TOUCHES);
-            return got;
-        }
-        if (replayed) *point = TouchPoint{kept.x, kept.y, kept.phase};
-        return replayed;
-    }
-    return got;
-}
-
-bool keepTouchScreen(bool live) {
-    bool value = live;
-    if (role == KEEP_RECORDING) {
-        recorder().touchScreen(live);
-    } else if (role == KEEP_REPLAYING && !player().touchScreen(&value)) {
-        missing(STREAM_TOUCH_SCREEN);
-        value = live;
-    }
-    return value;
-}
-
-void keepBeginPass() {
-    if (role == KEEP_RECORDING) {
-        KeepStart now;
-        if (!recorder().recording()) {
-            now = keepCaptureStart();
-            now.tickBase = lastTick;
-            now.logicStamp = logicStamp;
-            now.riseStamp = riseStamp;
-        }
-        if (!recorder().beginPass(now)) {
+        if (!recorder().pass(*input, carry)) {
             recorder().drop();
             if (tooLongHook) tooLongHook();
+        } else if (input->quit && recorder().recording()) {
+            finishRecording(REPLAY_END_QUIT);
         }
-    } else if (role == KEEP_REPLAYING && !player().beginPass()) {
-        endReplay(false, "the game runs on past the replay's last pass");
+    } else if (role == KEEP_REPLAYING) {
+        if (!player().next(input)) {
+            endReplay(false, "the game runs on past the replay's last pass");
+            return;
+        }
+        if (input->quit) finishReplay(REPLAY_END_QUIT);
     }
 }
 
@@ -189,9 +94,6 @@ void keepNoteMode(int mode) {
     }
 }
 
-void keepNoteLogicFrame() { logicStamp = lastTick; }
-void keepNoteRiseTick() { riseStamp = lastTick; }
-
 void keepRecordGames(void (*finished)(const Replay&), void (*tooLong)()) {
     finishedHook = finished;
     tooLongHook = tooLong;
@@ -206,22 +108,12 @@ std::string keepReplayRefusal(const Replay& replay) {
            ")";
 }
 
-std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
-                            void (*ended)(const ReplayOutcome&)) {
-    const ReplayHeader& header = replay.header;
-    std::string refused = keepReplayRefusal(replay);
-    if (!refused.empty()) return refused;
+void keepStartReplay(const Replay& replay, void (*ended)(const ReplayOutcome&)) {
     if (recorder().recording()) recorder().drop();
-    role = KEEP_OFF;
-    keepApplyStart(header.start);
     player().load(replay);
-    lastTick = header.start.tickBase;
-    logicStamp = stamps->logic = header.start.logicStamp;
-    riseStamp = stamps->rise = header.start.riseStamp;
     endedHook = ended;
     playStarted = false;
     role = KEEP_REPLAYING;
-    return "";
 }
 
 bool keepReplaying() { return role == KEEP_REPLAYING; }
@@ -230,14 +122,8 @@ bool keepNextReplayTick(uint32_t* tick) {
     return role == KEEP_REPLAYING && player().peekTick(tick);
 }
 
-uint32_t keepLastTick() { return lastTick; }
-
 void keepLeaveReplay() {
-    if (role != KEEP_REPLAYING) return;
-    endReplay(false, "left before its end");
-    if (game.mode == MODE_TITLE) return;
-    game.frozen = 0;
-    game.setMode(MODE_TITLE);
+    if (role == KEEP_REPLAYING) endReplay(false, "left before its end", true);
 }
 
 void keepStop() {

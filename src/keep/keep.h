@@ -1,34 +1,24 @@
 // The kept games: each game recorded as it is played, or a recorded one
-// played again. A platform that keeps or replays games hands every answer
-// of the seam through these before the game sees it, and passes the game's
-// observation points on; with nothing recorded or replayed they answer the
-// live value unchanged. The game itself never knows.
+// played again, a pass at a time. The loop room hands every pass's inputs
+// through keepPass at the pass's top and the game's changes of screen mode
+// through keepNoteMode; with nothing recorded or replayed the inputs pass
+// unchanged. The game itself never knows.
 #ifndef PELMORA_KEEP_H
 #define PELMORA_KEEP_H
 
 #include <cstdint>
 #include <string>
 
-#include "keep/keep_streams.h"
 #include "keep/replay.h"
-#include "platform/platform.h"
-
-struct LoopStamps;
+#include "loop/pass_input.h"
 
 extern const char KEEP_GAME_VERSION[];
 
-uint32_t keepTicks(uint32_t live);
-long keepCalendar(long live);
-void keepButtons(uint32_t* word);  // the word as the platform left it
-bool keepQuit(bool live);
-bool keepPause(bool live);
-bool keepTouch(bool got, TouchPoint* point);  // the point as the platform took it
-bool keepTouchScreen(bool live);
-
-void keepBeginPass();
+// At the top of every pass, the inputs it answers from: recorded while games
+// are kept, or the replay's own put in their place while one plays. `carry`
+// writes what a game that starts in this pass carries in.
+void keepPass(PassInput* input, void (*carry)(Bytes* out));
 void keepNoteMode(int mode);  // at the top of setMode
-void keepNoteLogicFrame();
-void keepNoteRiseTick();
 
 // From now on every game is recorded; each that ends is handed to
 // `finished` with its whole header. `tooLong` hears of a game dropped for
@@ -36,9 +26,10 @@ void keepNoteRiseTick();
 void keepRecordGames(void (*finished)(const Replay& replay), void (*tooLong)());
 
 // How a replay ended: `reached` when the game ended where and as the replay
-// says, else `why` not.
+// says, else `why` not; `left` when the player left it.
 struct ReplayOutcome {
     bool reached = false;
+    bool left = false;
     std::string why;
     uint32_t score = 0;  // the game's at the end
 };
@@ -47,25 +38,20 @@ struct ReplayOutcome {
 // the game), for a one-line message; "" when it can.
 std::string keepReplayRefusal(const Replay& replay);
 
-// Sets a game standing on its title to the replay's start, and the loop's
-// stamps to its, and answers from the replay from the next pass on. When the
-// game has ended, or stopped fitting the replay, `ended` hears how, and the
-// live answers return. Answers keepReplayRefusal's reason, having done
-// nothing, when it has one.
-std::string keepStartReplay(const Replay& replay, LoopStamps* stamps,
-                            void (*ended)(const ReplayOutcome& outcome));
+// Answers from the replay from the next pass on; the game and the loop stand
+// where it began (loop/loop_replay.cpp sets them). When the game has ended,
+// or stopped fitting the replay, `ended` hears how, and the live inputs
+// return.
+void keepStartReplay(const Replay& replay, void (*ended)(const ReplayOutcome& outcome));
 bool keepReplaying();
 
-// For a platform that paces a replay before each pass: the tick the replay
-// answers next (false when it holds no more), and the last one answered.
+// The tick of the replay's next pass (false when it holds no more).
 bool keepNextReplayTick(uint32_t* tick);
-uint32_t keepLastTick();
 
-// Ends a replay where it stands (`ended` hears why), the game sent back to
-// its title, as a paused game's SELECT does.
+// Ends a replay where it stands: `ended` hears that it was left.
 void keepLeaveReplay();
 
-// Nothing recorded or replayed from now on: the live answers, unchanged.
+// Nothing recorded or replayed from now on: the live inputs, unchanged.
 void keepStop();
 
 #endif

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "keep/keep_bytes.h"
+#include "core/bytes.h"
 
 enum FileRead { FILE_READ, FILE_ABSENT, FILE_UNREADABLE, FILE_TOO_LARGE };
 

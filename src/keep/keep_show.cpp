@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/difficulty.h"
 #include "core/game.h"
-#include "gfx/kept.h"
+#include "gfx/cache.h"
 #include "gfx/layout.h"
+#include "keep/keep.h"
 #include "keep/keep_store.h"
 
 namespace {
@@ -49,7 +51,8 @@ void keepShowRecordsOn(bool on, bool hint) {
     tableShown = swallowing = false;
 }
 
-void keepFilterButtons(uint32_t* word) {
+void keepFilterInput(PassInput* input) {
+    uint32_t* word = &input->word;
     uint32_t pressed = *word & ~lastWord;
     lastWord = *word;
     if (!showing) return;
@@ -65,6 +68,14 @@ void keepFilterButtons(uint32_t* word) {
     }
     if (swallowing && !tableShown && *word == 0) swallowing = false;
     if (swallowing) *word = 0;
+    PassTouches& touches = input->touches;
+    int kept = 0;
+    for (int i = 0; i < touches.count; ++i) {
+        const TouchPoint point = touches.points[i];
+        if (!tableShown) touches.points[kept++] = point;
+        else if (point.phase == TOUCH_UP) tableShown = false;
+    }
+    touches.count = static_cast<uint8_t>(kept);
 }
 
 void keepShowRecordsTable(bool shown) {
@@ -80,13 +91,31 @@ void keepRecordsNextDifficulty() {
     if (tableShown) tableDifficulty = (tableDifficulty + 1) % RECORD_DIFFICULTIES;
 }
 
+void keepRecordsControl() {
+    if (tableShown) keepRecordsNextDifficulty();
+    else keepShowRecordsTable(true);
+}
+
+int keepRecordsState() {
+    int state = game.mode == MODE_TITLE ? 1 : 0;
+    if (tableShown) state |= 2;
+    if (tableShown && !keepRecords().rows[tableDifficulty].empty()) state |= 4;
+    if (keepReplaying()) state |= 8;
+    return state | tableDifficulty << 8;
+}
+
+std::string keepBestReplayPath() {
+    const std::vector<Record>& rows = keepRecords().rows[tableDifficulty];
+    return rows.empty() ? "" : keepReplayPath(rows.front());
+}
+
 SDL_Surface* keepDecorate(SDL_Surface* frame) {
     bool gameOver = game.mode == MODE_PLAY && game.gameOver;
     bool title = game.mode == MODE_TITLE && (tableShown || hinting);
-    if (!showing || (!gameOver && !title)) return frame;
+    if (!showing || keepReplaying() || (!gameOver && !title)) return frame;
     if (!decorated) decorated = newPictureLike(frame, frame->w, frame->h);
     // The table lies over the title's wallpaper alone, without its texts.
-    SDL_Surface* under = title && tableShown && keptScreens.wallpaper ? keptScreens.wallpaper
+    SDL_Surface* under = title && tableShown && screenCache.wallpaper ? screenCache.wallpaper
                                                                        : frame;
     if (!decorated || SDL_BlitSurface(under, nullptr, decorated, nullptr) != 0) return frame;
     if (gameOver) {
@@ -101,7 +130,7 @@ SDL_Surface* keepDecorate(SDL_Surface* frame) {
 }
 
 void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
-    static KeptText mark, bestLine;
+    static CachedText mark, bestLine;
     char text[64];
     std::snprintf(text, sizeof text, "%s: %u", game.text(TXT_BEST_SCORE), best);
     if (best > 0) centred(frame, bestLine.render(game.vera10, text, PLAY_TEXT), BEST_SCORE_Y);
@@ -111,7 +140,7 @@ void keepShowBest(SDL_Surface* frame, uint32_t best, bool beaten) {
 }
 
 void keepShowRecordsHint(SDL_Surface* frame) {
-    static KeptText hint;
+    static CachedText hint;
     SDL_Surface* image = hint.render(game.vera10, game.text(TXT_RECORDS_HINT), TITLE_TEXT);
     if (image)
         blit(frame, image, frame->w - image->w - RECORDS_HINT_MARGIN,
@@ -122,7 +151,7 @@ void keepShowRecords(SDL_Surface* frame, const RecordTable& table, int difficult
     darkenWhole(frame);
     char text[96];
     std::snprintf(text, sizeof text, "%s - %s", game.text(TXT_RECORDS),
-                  game.text(static_cast<TextSlot>(TXT_EASY + difficulty)));
+                  game.text(difficultyName(difficulty)));
     SDL_Surface* title = TTF_RenderUTF8_Solid(game.vera16, text, PLAY_TEXT);
     centred(frame, title, RECORDS_TITLE_Y);
     SDL_FreeSurface(title);

@@ -31,7 +31,7 @@ bool replayFits(const Record& record, int difficulty) {
     if (read == REPLAY_OTHER_FORMAT) return true;
     if (read != REPLAY_READ) return false;
     const ReplayHeader& h = replay.header;
-    return h.start.difficulty == difficulty && h.score == record.score && h.date == record.date;
+    return h.difficulty == difficulty && h.score == record.score && h.date == record.date;
 }
 
 bool writeTable() {
@@ -135,7 +135,7 @@ uint32_t keepBestScore(int difficulty) {
 
 void keepStoreGame(const Replay& replay) {
     const ReplayHeader& header = replay.header;
-    int difficulty = header.start.difficulty;
+    int difficulty = header.difficulty;
     if (!usable || recordRank(table, difficulty, header.score) < 0) return;
     Record record;
     record.score = header.score;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/difficulty.h"
+
 const int RECORDS_KEPT = 10;
-const int RECORD_DIFFICULTIES = 4;
+const int RECORD_DIFFICULTIES = DIFFICULTY_COUNT;
 
 struct Record {
     uint32_t score = 0;

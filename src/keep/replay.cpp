@@ -1,33 +1,22 @@
-// The replay file, format 2. Numbers are little-endian; "varint" is 7 bits
+// The replay file, format 3. Numbers are little-endian; "varint" is 7 bits
 // a byte, low first, the top bit set on every byte but the last.
 //
 //   8   magic "PELMREP" and 0x1A
-//   2   format version, 2
+//   2   format version, 3
 //   1   length n of the game's version (at most 31), then n bytes of it
-//   1   difficulty 0-3        1   language 1-2        1   volume 0-128, a multiple of 16
-//   1   flags: bit 0, the pause screen names keys (the desktop's texts);
-//       bit 1, the prompts name taps (a touch screen's, set after bit 0's)
-//   1   the Endless menu's selected line, 0-2, as the starting pass began
+//   1   difficulty 0-3, the records' table the game belongs to
 //   1   end: 1 the game went back to the title, 2 the host asked it to end
 //   8   date the game ended, seconds since 1970 (signed)
-//   4   score at the end      4   digest of the state at the end (keep_game.cpp)
+//   4   score at the end      4   digest of the state at the end (keep_digest.cpp)
 //   4   passes of the main loop, from the starting pass to the end, 1 to 2^24
-//   4   tick base: the last tick answered before the starting pass
-//   4   the loop's logic stamp  4   its rise stamp  4   the gate's last accepted press
-//   4   the button word read by the pass before
-//   1   combo timer running 0-1  1   its visible flag 0-1  1   its frame 0-1
-//   4   its last step, ms
-//   the touches as the starting pass found them (input/touch.h):
-//   1   the prompts' touch texts shown 0-1   1 a finger down 0-1
-//   1   the screen it came down on 0-5       1 a block dragged 0-1
-//   1   the screen of the waiting tap 0-5    1 the menu line it came down on + 1
-//   1   the dragged block's column 0-5       1 the column it is pulled to 0-5
-//   1   the tap's waiting button + 1 (0: none)   4 the gate's stamp when it came
-//   4   length r of the answers (at most 8 MiB)   4   length d of the deflated answers
-//   d   the answers, deflated (a zlib stream): for each of the seven streams
-//       in the order of ReplayStream (ticks, words, calendar, quit, pause,
-//       touches, touch screen), a varint length and that many bytes, written
-//       as keep_streams.h says
+//   2   length c of what the game and the loop carried in (at most 1 KiB),
+//       then c bytes of it, as loop/loop_carry.cpp writes them
+//   4   length r of the passes' fields (at most 8 MiB)
+//   4   length d of the deflated fields
+//   d   the fields, deflated (a zlib stream): for each field of a pass, in
+//       the order of PELMORA_PASS_FIELDS (loop/pass_input.h), a varint length
+//       and that many bytes: the field of every pass, written as
+//       keep_streams.h says for its kind
 //   4   CRC-32 of every byte before it
 //
 // The starting pass is the pass of the main loop in which the game calls
@@ -39,48 +28,25 @@
 
 #include <zlib.h>
 
+#include "core/difficulty.h"
 #include "keep/keep_file.h"
-#include "keep/keep_streams.h"
 
 namespace {
 
 const uint8_t MAGIC[8] = {'P', 'E', 'L', 'M', 'R', 'E', 'P', 0x1A};
 const std::size_t MOST_VERSION = 31;
-const std::size_t FIXED_AFTER_VERSION = 5 + 1 + 8 + 4 * 3 + 4 * 5 + 3 + 4 + 9 + 4 + 4 * 2;
+const std::size_t FIXED_AFTER_VERSION = 1 + 1 + 8 + 4 * 3 + 2;
+
+#define PELMORA_PASS_FIELD_KIND(name, type, kind, what) kind,
+const StreamKind KINDS[PASS_FIELD_COUNT] = {PELMORA_PASS_FIELDS(PELMORA_PASS_FIELD_KIND)};
+#undef PELMORA_PASS_FIELD_KIND
+#define PELMORA_PASS_FIELD_WHAT(name, type, kind, what) what,
+const char* const NAMES[PASS_FIELD_COUNT] = {PELMORA_PASS_FIELDS(PELMORA_PASS_FIELD_WHAT)};
+#undef PELMORA_PASS_FIELD_WHAT
 
 uint32_t crcOf(const uint8_t* data, std::size_t size) {
     return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(size)));
 }
-
-void putStart(ByteWriter& out, const KeepStart& s) {
-    out.u8(s.difficulty);
-    out.u8(s.language);
-    out.u8(s.volume);
-    out.u8(s.flags);
-    out.u8(s.menuSelection);
-}
-
-void putStamps(ByteWriter& out, const KeepStart& s) {
-    for (uint32_t v : {s.tickBase, s.logicStamp, s.riseStamp, s.gatePress, s.word}) out.u32(v);
-    out.u8(s.comboRunning);
-    out.u8(s.comboVisible);
-    out.u8(s.comboFrame);
-    out.u32(s.comboStep);
-    const TouchCarry& t = s.touch;
-    for (uint8_t v : {t.textsShown, t.down, t.screen, t.dragging, t.pendingScreen}) out.u8(v);
-    for (int8_t v : {t.entry, t.pending}) out.u8(static_cast<uint8_t>(v + 1));
-    for (int8_t v : {t.column, t.target}) out.u8(static_cast<uint8_t>(v));
-    out.u32(t.pressStamp);
-}
-
-void takeTouch(ByteReader& in, TouchCarry* t) {
-    for (uint8_t* v : {&t->textsShown, &t->down, &t->screen, &t->dragging, &t->pendingScreen})
-        *v = in.u8();
-    for (int8_t* v : {&t->entry, &t->pending}) *v = static_cast<int8_t>(in.u8() - 1);
-    for (int8_t* v : {&t->column, &t->target}) *v = static_cast<int8_t>(in.u8());
-    t->pressStamp = in.u32();
-}
-
 
 bool printable(const std::string& text) {
     for (char c : text)
@@ -89,37 +55,28 @@ bool printable(const std::string& text) {
 }
 
 bool headerInRange(const ReplayHeader& h) {
-    const KeepStart& s = h.start;
-    return printable(h.gameVersion) && s.difficulty <= 3 && s.language >= 1 && s.language <= 2 &&
-           s.volume <= 128 && s.volume % 16 == 0 &&
-           s.flags <= (KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS) && s.menuSelection <= 2 &&
+    return printable(h.gameVersion) && difficultyValid(h.difficulty) &&
            (h.endKind == REPLAY_END_LEFT_PLAY || h.endKind == REPLAY_END_QUIT) &&
-           h.score % 10 == 0 && h.passes >= 1 && h.passes <= REPLAY_MAX_PASSES &&
-           s.comboRunning <= 1 && s.comboVisible <= 1 && s.comboFrame <= 1 &&
-           touchCarryFits(s.touch);
+           h.score % 10 == 0 && h.passes >= 1 && h.passes <= REPLAY_MAX_PASSES;
 }
 
+// Every field holds one value a pass, no more and no fewer.
 bool streamsValid(const Replay& replay) {
-    for (int i = 0; i < STREAM_COUNT; ++i)
-        if (!StreamReader(replayStreamKind(i), &replay.streams[i], 0).valid) return false;
+    for (int i = 0; i < PASS_FIELD_COUNT; ++i) {
+        StreamReader reader(KINDS[i], &replay.streams[i]);
+        if (!reader.valid || reader.count != replay.header.passes) return false;
+    }
     return true;
 }
 
 }  // namespace
 
-StreamReader::Kind replayStreamKind(int stream) {
-    using K = StreamReader::Kind;
-    const K kinds[STREAM_COUNT] = {K::TICKS, K::WORDS,   K::CALENDAR, K::FLAGS,
-                                   K::FLAGS, K::TOUCHES, K::FLAGS};
-    return stream >= 0 && stream < STREAM_COUNT ? kinds[stream] : K::FLAGS;
+StreamKind replayStreamKind(int field) {
+    return field >= 0 && field < PASS_FIELD_COUNT ? KINDS[field] : STREAM_FLAGS;
 }
 
-bool KeepStart::operator==(const KeepStart& o) const {
-    return difficulty == o.difficulty && language == o.language && volume == o.volume &&
-           flags == o.flags && menuSelection == o.menuSelection && tickBase == o.tickBase &&
-           logicStamp == o.logicStamp && riseStamp == o.riseStamp && gatePress == o.gatePress &&
-           word == o.word && comboRunning == o.comboRunning && comboVisible == o.comboVisible &&
-           comboFrame == o.comboFrame && comboStep == o.comboStep && touch == o.touch;
+const char* replayStreamName(int field) {
+    return field >= 0 && field < PASS_FIELD_COUNT ? NAMES[field] : "answers";
 }
 
 const char* replayReadText(ReplayRead read) {
@@ -144,7 +101,8 @@ Bytes encodeReplay(const Replay& replay) {
     }
     uLongf deflatedSize = compressBound(static_cast<uLong>(raw.bytes.size()));
     Bytes deflated(deflatedSize);
-    if (compress2(deflated.data(), &deflatedSize, raw.bytes.data(),
+    if (h.carry.size() > REPLAY_MAX_CARRY_BYTES ||
+        compress2(deflated.data(), &deflatedSize, raw.bytes.data(),
                   static_cast<uLong>(raw.bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
         return Bytes();
     deflated.resize(deflatedSize);
@@ -155,13 +113,14 @@ Bytes encodeReplay(const Replay& replay) {
     std::string version = h.gameVersion.substr(0, MOST_VERSION);
     out.u8(static_cast<uint8_t>(version.size()));
     out.raw(reinterpret_cast<const uint8_t*>(version.data()), version.size());
-    putStart(out, h.start);
+    out.u8(h.difficulty);
     out.u8(h.endKind);
     out.i64(h.date);
     out.u32(h.score);
     out.u32(h.digest);
     out.u32(h.passes);
-    putStamps(out, h.start);
+    out.u16(static_cast<uint16_t>(h.carry.size()));
+    out.raw(h.carry.data(), h.carry.size());
     out.u32(static_cast<uint32_t>(raw.bytes.size()));
     out.u32(static_cast<uint32_t>(deflated.size()));
     out.raw(deflated.data(), deflated.size());
@@ -181,30 +140,24 @@ ReplayRead decodeReplay(const uint8_t* data, std::size_t size, Replay* replay) {
 
     Replay read;
     ReplayHeader& h = read.header;
-    KeepStart& s = h.start;
     uint8_t versionSize = in.u8();
     if (versionSize > MOST_VERSION) return REPLAY_DAMAGED;
     const uint8_t* version = in.take(versionSize);
     if (in.bad || in.left() < FIXED_AFTER_VERSION) return REPLAY_TRUNCATED;
     h.gameVersion.assign(reinterpret_cast<const char*>(version), versionSize);
-    s.difficulty = in.u8();
-    s.language = in.u8();
-    s.volume = in.u8();
-    s.flags = in.u8();
-    s.menuSelection = in.u8();
+    h.difficulty = in.u8();
     h.endKind = in.u8();
     h.date = in.i64();
     h.score = in.u32();
     h.digest = in.u32();
     h.passes = in.u32();
-    for (uint32_t* v : {&s.tickBase, &s.logicStamp, &s.riseStamp, &s.gatePress, &s.word})
-        *v = in.u32();
-    s.comboRunning = in.u8();
-    s.comboVisible = in.u8();
-    s.comboFrame = in.u8();
-    s.comboStep = in.u32();
-    takeTouch(in, &s.touch);
+    uint16_t carrySize = in.u16();
+    if (carrySize > REPLAY_MAX_CARRY_BYTES) return REPLAY_DAMAGED;
+    const uint8_t* carry = in.take(carrySize);
+    if (!carry && carrySize > 0) return REPLAY_TRUNCATED;
+    h.carry.assign(carry, carry + carrySize);
     uint32_t rawSize = in.u32(), deflatedSize = in.u32();
+    if (in.bad) return REPLAY_TRUNCATED;
     if (rawSize > REPLAY_MAX_STREAM_BYTES || deflatedSize > REPLAY_MAX_FILE_BYTES)
         return REPLAY_DAMAGED;
     if (in.left() < std::size_t(deflatedSize) + 4) return REPLAY_TRUNCATED;
@@ -223,10 +176,10 @@ ReplayRead decodeReplay(const uint8_t* data, std::size_t size, Replay* replay) {
     for (Bytes& stream : read.streams) {
         uint64_t length = body.varint();
         const uint8_t* bytes = length <= body.left() ? body.take(length) : nullptr;
-        if (!bytes) return REPLAY_DAMAGED;
-        stream.assign(bytes, bytes + length);
+        if (!bytes && length > 0) return REPLAY_DAMAGED;
+        if (bytes) stream.assign(bytes, bytes + length);
     }
-    if (!body.done() || !streamsValid(read)) return REPLAY_DAMAGED;
+    if (body.bad || !body.done() || !streamsValid(read)) return REPLAY_DAMAGED;
     *replay = std::move(read);
     return REPLAY_READ;
 }

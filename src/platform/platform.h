@@ -1,13 +1,17 @@
 // The one seam between the game and whatever it runs on.
 //
 // Game code reads time, buttons, the register block and the launcher only
-// through these calls. Each build links exactly one implementation:
-//   handheld.cpp  the console itself ("/dev/GPIO", "/dev/mem", the launcher)
-//   desktop.cpp   a Linux desktop: keyboard and joystick, no hardware access
-//   sim.cpp       pelmora-sim and the tests: a scripted clock and button word
-//   web.cpp       a browser page: the desktop's keys, a canvas, Web Audio
-// The desktop and the simulator share standin.cpp's register block in
-// ordinary memory and its absent launcher.
+// through these calls. Each build links exactly one host:
+//   handheld/     the console itself ("/dev/GPIO", "/dev/mem", the launcher)
+//   desktop/      a Linux desktop: keyboard and joystick, no hardware access
+//   sim/          pelmora-sim and the tests: a scripted clock and button word
+//   web/          a browser page: the desktop's keys, a canvas, Web Audio
+// and null/null_host.cpp, every call's default (a register block in
+// ordinary memory, no launcher, no touches, no trace, silent notes): a host
+// defines only the calls it answers otherwise. The hosts whose games are
+// kept (desktop, sim, web) link the loop room's answers of the input calls
+// (loop/pass_seam.cpp) and hand over their inputs once a pass instead, by
+// platformReadPass at the end of this file.
 #ifndef PELMORA_PLATFORM_H
 #define PELMORA_PLATFORM_H
 
@@ -71,7 +75,8 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
 void platformPresent(SDL_Surface* screen);
 
 // Called at the top of every pass of the main loop, before the buttons are
-// read. The simulator advances its clock and runs its script here.
+// read. On the hosts whose games are kept, the loop room takes the pass's
+// inputs here (platformReadPass).
 void platformBeginPass();
 
 // Called at the end of every pass. A platform may give the processor back
@@ -106,5 +111,16 @@ void platformNoteAcceptedPress(int button, uint32_t at);
 // The game is about to enter screen mode `mode` (a GameMode): called first
 // thing in setMode, before anything of the new mode is dealt or drawn.
 void platformNoteMode(int mode);
+
+// --- the hosts whose games are kept -----------------------------------------
+// The inputs of the pass about to run (loop/pass_input.h), asked once at its
+// top, and at the start and in tests when asked afresh: the clock (on the
+// browser the loop's own, loopSteppedTick), the calendar, the button word,
+// a quit request, whether it wants a running game paused (from a loss of
+// focus until focus comes back), the touches since the last call and
+// whether the screen takes touches. The simulator advances its clock and
+// runs its script here.
+struct PassInput;
+void platformReadPass(PassInput* input);
 
 #endif

@@ -16,6 +16,7 @@
 
 #include "core/game.h"
 #include "core/main.h"
+#include "loop/loop.h"
 #include "keep/keep_show.h"
 #include "keep/keep_store.h"
 #include "platform/desktop/desktop.h"
@@ -333,7 +334,7 @@ TEST(DesktopKeys, PadButtonsHatAndStickLikeTheKeyboard) {
         << "inside the dead zone";
 }
 
-TEST(DesktopKeys, FocusLossReleasesKeysAndAsksOnceForAPause) {
+TEST(DesktopKeys, FocusLossReleasesKeysAndAsksForAPauseUntilItComesBack) {
     // A key let go in another window sends no key-up here.
     EXPECT_EQ(framesWith({{100, keyEvent(SDLK_DOWN, true), false},
                           {130, focusEvent(false), false}},
@@ -341,15 +342,15 @@ TEST(DesktopKeys, FocusLossReleasesKeysAndAsksOnceForAPause) {
               (std::vector<uint32_t>{112}));
 
     DesktopInput input;
-    EXPECT_FALSE(input.takePauseRequest());
+    EXPECT_FALSE(input.wantsPause());
     input.take(focusEvent(false), 10);
-    EXPECT_TRUE(input.takePauseRequest());
-    EXPECT_FALSE(input.takePauseRequest()) << "one pause per loss";
+    EXPECT_TRUE(input.wantsPause());
     input.take(focusEvent(false, SDL_APPACTIVE), 20);  // iconified
+    EXPECT_TRUE(input.wantsPause());
     input.take(focusEvent(true), 30);
-    EXPECT_FALSE(input.takePauseRequest()) << "focus back before the game could take it";
+    EXPECT_FALSE(input.wantsPause()) << "focus back";
     input.take(focusEvent(false, SDL_APPMOUSEFOCUS), 40);
-    EXPECT_FALSE(input.takePauseRequest()) << "the mouse leaving is no loss of focus";
+    EXPECT_FALSE(input.wantsPause()) << "the mouse leaving is no loss of focus";
 }
 
 TEST(DesktopKeys, WindowKeysQueueOnePerPress) {

@@ -28,6 +28,7 @@
 
 #include "core/game.h"
 #include "core/main.h"
+#include "loop/loop.h"
 #include "core/registers.h"
 #include "input/buttons.h"
 #include "platform/handheld/handheld.h"

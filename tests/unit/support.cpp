@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "input/touch.h"
+#include "keep/replay.h"
 
 void resetGame() {
     simSetTicks(0);
@@ -65,4 +66,17 @@ std::string expectedWell(std::vector<std::string> bottom) {
 void putCursor(int column, int row) {
     game.cursorX = WELL_X + CELL_SIZE * column;
     game.cursorY = WELL_Y + CELL_SIZE * row - game.riseOffset;
+}
+
+Replay onePassReplay(const char* gameVersion) {
+    Replay replay;
+    replay.header.gameVersion = gameVersion;
+    replay.header.passes = 1;
+    for (int i = 0; i < PASS_FIELD_COUNT; ++i) {
+        StreamWriter field(replayStreamKind(i));
+        if (i == PASS_touches) field.add(PassTouches{});
+        else field.add(0);
+        replay.streams[i] = field.finish();
+    }
+    return replay;
 }

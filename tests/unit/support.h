@@ -10,6 +10,7 @@
 
 #include "core/game.h"
 #include "core/main.h"
+#include "loop/loop.h"
 #include "platform/sim/sim.h"
 
 // The one Game is shared by every test of a run, so each test starts from a
@@ -42,5 +43,9 @@ std::string expectedWell(std::vector<std::string> bottom);
 
 // Cursor position over a cell while riseOffset is 0.
 void putCursor(int column, int row);
+
+// A replay of one pass, every input of it 0, with the game's version.
+struct Replay;
+Replay onePassReplay(const char* gameVersion);
 
 #endif

@@ -13,6 +13,7 @@
 
 #include "keep/keep_file.h"
 #include "keep/keep_store.h"
+#include "support.h"
 
 namespace {
 
@@ -49,15 +50,11 @@ protected:
     std::string folder;
 };
 
-Replay game(int difficulty, uint32_t score, int64_t date) {
-    Replay replay;
-    replay.header.gameVersion = "1.0.0";
-    replay.header.start.difficulty = static_cast<uint8_t>(difficulty);
+Replay keptGame(int difficulty, uint32_t score, int64_t date) {
+    Replay replay = onePassReplay("1.0.0");
+    replay.header.difficulty = static_cast<uint8_t>(difficulty);
     replay.header.score = score;
     replay.header.date = date;
-    replay.header.passes = 1;
-    replay.streams[STREAM_TICKS] = {0};
-    replay.streams[STREAM_TOUCHES] = {0};
     return replay;
 }
 
@@ -73,10 +70,10 @@ TEST_F(KeepRecords, BestFirstTenADifficultyKeptAcrossARestart) {
     EXPECT_EQ(reopen(), "");  // no folder yet: an empty table, nothing to say
     const uint32_t easy[] = {50, 200, 10, 200, 0, 120, 90, 300, 40, 70, 60, 80, 30, 20};
     int64_t date = 1000;
-    for (uint32_t score : easy) keepStoreGame(game(0, score, ++date));
-    keepStoreGame(game(3, 20, ++date));
-    keepStoreGame(game(3, 500, ++date));
-    keepStoreGame(game(2, 0, ++date));
+    for (uint32_t score : easy) keepStoreGame(keptGame(0, score, ++date));
+    keepStoreGame(keptGame(3, 20, ++date));
+    keepStoreGame(keptGame(3, 500, ++date));
+    keepStoreGame(keptGame(2, 0, ++date));
 
     const std::vector<uint32_t> bestEasy = {300, 200, 200, 120, 90, 80, 70, 60, 50, 40};
     EXPECT_EQ(scores(0), bestEasy);
@@ -97,15 +94,15 @@ TEST_F(KeepRecords, BestFirstTenADifficultyKeptAcrossARestart) {
     EXPECT_EQ(reopen(), "");
     EXPECT_EQ(scores(0), bestEasy);
     EXPECT_EQ(scores(3), (std::vector<uint32_t>{500, 20}));
-    keepStoreGame(game(0, 40, ++date));  // equal to the last: not above it, so not kept
-    keepStoreGame(game(0, 45, ++date));
+    keepStoreGame(keptGame(0, 40, ++date));  // equal to the last: not above it, so not kept
+    keepStoreGame(keptGame(0, 45, ++date));
     EXPECT_EQ(scores(0).back(), 45u);
     EXPECT_EQ(files("/replays").size(), 12u);
 }
 
 TEST_F(KeepRecords, ADamagedTableIsSetAsideAndANewOneBegun) {
     reopen();
-    keepStoreGame(game(1, 100, 5));
+    keepStoreGame(keptGame(1, 100, 5));
     const char* const texts[] = {
         "garbage\n", "",
         "# Pelmora's records, written by the game: difficulty score date replay\n"
@@ -118,7 +115,7 @@ TEST_F(KeepRecords, ADamagedTableIsSetAsideAndANewOneBegun) {
         EXPECT_NE(said.find("is damaged: set aside as"), std::string::npos) << text;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
         EXPECT_TRUE(scores(1).empty());
-        keepStoreGame(game(1, 70, 9));
+        keepStoreGame(keptGame(1, 70, 9));
         EXPECT_EQ(scores(1), std::vector<uint32_t>{70});
     }
     // Past 4 GiB (sparse): too large to be a table, which a 32-bit stat()
@@ -134,17 +131,17 @@ TEST_F(KeepRecords, ADamagedTableIsSetAsideAndANewOneBegun) {
 
 TEST_F(KeepRecords, ARecordWithoutItsReplayIsSetAsideOneOfAnotherFormatKept) {
     reopen();
-    keepStoreGame(game(2, 100, 5));
-    keepStoreGame(game(2, 300, 6));
-    keepStoreGame(game(2, 200, 7));
+    keepStoreGame(keptGame(2, 100, 5));
+    keepStoreGame(keptGame(2, 300, 6));
+    keepStoreGame(keptGame(2, 200, 7));
     std::string damaged = keepReplayPath(keepRecords().rows[2][1]);
     ASSERT_TRUE(writeWholeFile(damaged, Bytes{'P', 'E', 'L'}));
     unlink(keepReplayPath(keepRecords().rows[2][2]).c_str());
-    keepStoreGame(game(3, 400, 8));  // recorded by a game of another format
+    keepStoreGame(keptGame(3, 400, 8));  // recorded by a game of another format
     std::string other = keepReplayPath(keepRecords().rows[3][0]);
     Bytes bytes;
     ASSERT_EQ(readWholeFile(other, 1 << 20, &bytes), FILE_READ);
-    bytes[8] = 0x7f;  // the format version's low byte
+    bytes[8] = 2;  // the format version's low byte: the one before this
     ASSERT_TRUE(writeWholeFile(other, bytes));
     std::string said = reopen();
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
@@ -161,7 +158,7 @@ TEST_F(KeepRecords, AStoreThatCannotBeReadIsNeverWrittenOver) {
     ASSERT_TRUE(makeFolders(folder + "/records"));
     std::string said = reopen();
     EXPECT_NE(said.find("cannot be read: records are not kept"), std::string::npos);
-    keepStoreGame(game(0, 100, 5));
+    keepStoreGame(keptGame(0, 100, 5));
     EXPECT_TRUE(scores(0).empty());
     EXPECT_TRUE(files("/replays").empty());
     struct stat info;
@@ -171,8 +168,8 @@ TEST_F(KeepRecords, AStoreThatCannotBeReadIsNeverWrittenOver) {
     // A folder that cannot be made: one line at the first record, and play goes on.
     keepOpenStore("/proc/pelmora-cannot-be-here");
     testing::internal::CaptureStdout();
-    keepStoreGame(game(0, 100, 5));
-    keepStoreGame(game(0, 200, 6));
+    keepStoreGame(keptGame(0, 100, 5));
+    keepStoreGame(keptGame(0, 200, 6));
     std::string writing = testing::internal::GetCapturedStdout();
     EXPECT_EQ(writing.find('\n'), writing.size() - 1) << writing;
     EXPECT_TRUE(scores(0).empty());

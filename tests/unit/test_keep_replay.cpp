@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/carry.h"
 #include "input/touch.h"
 #include "keep/keep.h"
 #include "keep/keep_file.h"
-#include "keep/keep_game.h"
+#include "loop/loop.h"
+#include "loop/loop_replay.h"
 #include "support.h"
 
 namespace {
@@ -25,6 +27,10 @@ void grab(const Replay& replay) {
 
 class KeepReplay : public GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        stamps = LoopStamps{};
+    }
     void TearDown() override { keepStop(); }
 
     // Passes until `ms` have gone by, the clock moving 0 to 9 ms a pass.
@@ -48,24 +54,39 @@ protected:
         run(230);
     }
 
-    LoopStamps stamps;
+    LoopStamps& stamps = loopStamps();  // a kept game starts from the program's
     uint32_t tick = 4294960000u;  // the clock wraps during the game
     uint32_t seed = 7;
 };
 
 // Runs pelmora-sim --replay on the replay; answers its output and status.
-std::string replayed(const Replay& replay, int* status) {
+std::string written(const Replay& replay) {
     char name[] = "/tmp/pelmora-replay.XXXXXX";
     int fd = mkstemp(name);
     close(fd);
     EXPECT_TRUE(writeWholeFile(name, encodeReplay(replay)));
+    return name;
+}
+
+// The replay with every press after the starting pass's taken out.
+Replay withThePressesLost(Replay replay) {
+    Bytes& stream = replay.streams[PASS_word];
+    StreamReader words(STREAM_WORDS, &stream);
+    StreamWriter lost(STREAM_WORDS);
+    for (int64_t word = 0; words.next(&word);) lost.add(words.given == 1 ? word : 0);
+    stream = lost.finish();
+    return replay;
+}
+
+std::string replayed(const Replay& replay, int* status) {
+    std::string name = written(replay);
     std::string command = std::string(PELMORA_RUN_SIM_PATH) + " --replay " + name;
     std::FILE* out = popen(command.c_str(), "r");
     std::string text;
     char buffer[4096];
     while (std::size_t got = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, got);
     *status = WEXITSTATUS(pclose(out));
-    std::remove(name);
+    std::remove(name.c_str());
     return text;
 }
 
@@ -99,8 +120,11 @@ TEST_F(KeepReplay, PelmoraSimReachesARecordedGamesEnd) {
     uint32_t score = game.score;
     EXPECT_GT(score, 0u) << "no group was made";
     EXPECT_EQ(recorded.header.score, score);
-    EXPECT_EQ(recorded.header.start.difficulty, 2);
-    EXPECT_EQ(recorded.header.start.comboRunning, 1);
+    EXPECT_EQ(recorded.header.difficulty, 2);
+    ByteReader carry(recorded.header.carry.data(), recorded.header.carry.size());
+    GameCarry start;
+    ASSERT_TRUE(gameCarryRead(carry, &start));
+    EXPECT_EQ(start.comboRunning, 1);
     EXPECT_EQ(recorded.header.endKind, REPLAY_END_LEFT_PLAY);
 
     int status = -1;
@@ -116,11 +140,24 @@ TEST_F(KeepReplay, PelmoraSimReachesARecordedGamesEnd) {
     struct Case {
         const char* what;
         Replay replay;
-    } cases[] = {{"a score not reached", recorded}, {"a press lost", recorded},
+    } cases[] = {{"a score not reached", recorded}, {"the presses lost", recorded},
                  {"an end not reached", recorded}};
     cases[0].replay.header.score += 10;
-    cases[1].replay.streams[STREAM_WORDS].erase(cases[1].replay.streams[STREAM_WORDS].begin() + 2,
-                                                cases[1].replay.streams[STREAM_WORDS].begin() + 4);
+    cases[1].replay = withThePressesLost(recorded);
+    ASSERT_NE(cases[1].replay.streams[PASS_word], recorded.streams[PASS_word]);
+    // The last pass, which left play, not played.
+    for (int i = 0; i < PASS_FIELD_COUNT; ++i) {
+        Bytes& stream = cases[2].replay.streams[i];
+        StreamReader reader(replayStreamKind(i), &stream);
+        StreamWriter shorter(replayStreamKind(i));
+        int64_t value = 0;
+        PassTouches touches;
+        for (uint32_t n = 1; n < recorded.header.passes; ++n) {
+            if (i == PASS_touches) reader.next(&touches), shorter.add(touches);
+            else reader.next(&value), shorter.add(value);
+        }
+        stream = shorter.finish();
+    }
     cases[2].replay.header.passes -= 1;
     for (const Case& c : cases) {
         out = replayed(c.replay, &status);
@@ -130,12 +167,12 @@ TEST_F(KeepReplay, PelmoraSimReachesARecordedGamesEnd) {
 }
 
 TEST_F(KeepReplay, AnotherVersionsReplayIsRefusedUnplayed) {
-    Replay other;
-    other.header.gameVersion = "0.9.1";
+    std::string name = written(onePassReplay("0.9.1"));
     LoopStamps before = stamps;
-    EXPECT_EQ(keepStartReplay(other, &stamps, nullptr),
-              std::string("was recorded by Pelmora 0.9.1, not by this version (") +
-                  KEEP_GAME_VERSION + ")");
+    EXPECT_EQ(loopLoadReplay(name), std::string("was recorded by Pelmora 0.9.1, not by this "
+                                                "version (") + KEEP_GAME_VERSION + ")");
+    EXPECT_NE(loopStartReplay(nullptr), "");
+    std::remove(name.c_str());
     EXPECT_FALSE(keepReplaying());
     EXPECT_EQ(game.mode, MODE_TITLE);
     EXPECT_EQ(stamps.logic, before.logic);
@@ -157,13 +194,16 @@ TEST_F(KeepReplay, AStartIsSetAgainAsCaptured) {
     game.sheets[SHEET_COMBO_TIMER].currentFrame = 1;
     // The finger that chose Start Game is still down, its B waiting for the gate.
     ASSERT_TRUE(touchRestore(TouchCarry{1, 1, 2, 0, 2, 1, 0, 0, BTN_B, 123456}));
-    KeepStart captured = keepCaptureStart();
-    EXPECT_EQ(captured.flags, KEEP_KEYBOARD_TEXTS | KEEP_TOUCH_TEXTS);
+    GameCarry captured = gameCarrySave();
+    EXPECT_EQ(captured.texts, CARRY_KEYBOARD_TEXTS | CARRY_TOUCH_TEXTS);
     EXPECT_EQ(captured.comboStep, 5000u);
+    ByteWriter before, after;
+    gameCarryWrite(before, captured);
 
     resetGame();
-    keepApplyStart(captured);
-    EXPECT_TRUE(keepCaptureStart() == captured);
+    ASSERT_TRUE(gameCarryRestore(captured));
+    gameCarryWrite(after, gameCarrySave());
+    EXPECT_EQ(after.bytes, before.bytes);
     EXPECT_EQ(game.mode, MODE_MENU);
     EXPECT_STREQ(game.menu.entries[1].label, textTable[1][TXT_START_GAME]);
     EXPECT_STREQ(textTable[1][TXT_PRESS_START], textTable[1][TXT_TAP_TO_RESUME]);

@@ -116,8 +116,8 @@ TEST_F(Screens, TitleAcrossSecondsThenTheMenus) {
 TEST_F(Screens, MenuBeforeAnyTitleFrame) {
     // As at start-up, whatever earlier tests drew: no wallpaper kept or dealt,
     // and the canvas as made (all zero; the plain title deals into it).
-    keptScreens.wallpaperDrawn = false;
-    keptScreens.dealt = false;
+    screenCache.wallpaperDrawn = false;
+    screenCache.dealt = false;
     ASSERT_EQ(SDL_FillRect(game.tempScreen, nullptr, 0), 0);
     game.setMode(MODE_MENU);
     run(100, "menu over the canvas as it was made");

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "input/touch.h"
-#include "platform/touch_queue.h"
+#include "loop/touch_queue.h"
 #include "support.h"
 
 namespace {

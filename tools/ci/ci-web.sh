@@ -10,7 +10,8 @@
 # simulator's; the phone's checks, a whole game by touch among them; and the
 # kept games: a game by keys and one by touch, each replay
 # the page kept played by pelmora-sim to its score and last picture, the
-# records across a reload, a replay watched, a damaged table. Run from
+# records across a reload, a replay watched, a damaged table; and the game's
+# logic frames a second at each display rate, as pelmora-sim's. Run from
 # anywhere, after tools/setup.sh (the x86 build in build/); as root or with
 # sudo available.
 set -eu
@@ -170,5 +171,10 @@ lap "phone"
 NODE_PATH=$MODULES/node_modules timeout 900 node tools/web/check-keep.js "$ws" "$BUILD" \
     "$ROOT/build/pelmora-sim" "$WORK/keep" ${PELMORA_BROWSER_REPLAY:-} || failed=1
 lap "kept games"
+
+# --- the game's pace on every display, as the console's ------------------------
+NODE_PATH=$MODULES/node_modules timeout 600 node tools/web/check-rates.js "$BUILD" \
+    "$ROOT/build/pelmora-sim" "$ws" || failed=1
+lap "display rates"
 [ "$failed" = 0 ] || exit 1
 echo "ci-web: the page plays and shows what pelmora-sim shows"

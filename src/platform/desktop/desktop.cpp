@@ -17,10 +17,10 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
-#include "keep/keep.h"
-#include "keep/keep_show.h"
+#include "loop/loop_driver.h"
+#include "loop/pass_input.h"
+#include "loop/pass_seam.h"
 #include "platform/desktop/desktop_compat.h"
-#include "platform/desktop/desktop_replay.h"
 #include "platform/settings/settings_file.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-DesktopInput input;
+DesktopInput keys;
 volatile std::sig_atomic_t quitAsked = 0;  // set from SDL's signal handler too
 bool tracing = false;
 uint32_t (*testClock)() = nullptr;
@@ -54,7 +54,7 @@ int chosenScale = 0;            // by F1-F4, now or in an earlier run; 0: none
 bool settingsApplied = false;   // the game holds the kept language, difficulty, volume
 bool settingsComplained = false;  // one line about the file, at most
 
-void keepSettings();
+void saveSettings();
 
 void applyWindowKey(int key) {
     if (!desktopWindowOpen()) return;
@@ -66,7 +66,7 @@ void applyWindowKey(int key) {
         if (chosenScale != desktopWindowScale() || desktopFullScreen())
             desktopChangeWindow(chosenScale, false);
     }
-    keepSettings();
+    saveSettings();
 }
 
 // alsa-lib writes every failed look for a card to standard error, eight lines
@@ -100,7 +100,7 @@ void readSettings() {
 }
 
 // Written when something kept has changed since the last write.
-void keepSettings() {
+void saveSettings() {
     KeptSettings now = settings;
     now.scale = chosenScale;
     if (settingsApplied) {
@@ -142,8 +142,10 @@ int desktopFilterEvent(const SDL_Event* event) {
         return 0;
     }
     if (event->type == SDL_SYSWMEVENT) return 0;
-    if (keepReplaying() && desktopReplayKey(*event)) return 0;
-    input.take(*event, now());
+    bool key = event->type == SDL_KEYDOWN || event->type == SDL_KEYUP;
+    if (key && loopReplayKey(event->key.keysym.sym, event->type == SDL_KEYDOWN, SDL_GetTicks()))
+        return 0;
+    keys.take(*event, now());
     return 1;
 }
 
@@ -168,55 +170,20 @@ void platformStartup() {
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
 }
 
-// Every answer goes through keep.h, which records each game, or answers
-// from the replay being played.
-uint32_t platformTicks() {
-    uint32_t ticks = keepTicks(now());
-    if (keepReplaying()) desktopPaceReplay(ticks);
-    return ticks;
-}
-
-long platformCalendarSeconds() { return keepCalendar(static_cast<long>(std::time(nullptr))); }
-
-int platformOpenButtons() { return BUTTON_HANDLE; }
-
-void platformReadButtons(int, uint32_t* word) {
+void platformReadPass(PassInput* input) {
     // Pumped here, the keys are as of now, however long the last pass idled.
     SDL_PumpEvents();
-    for (int key; (key = input.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
-    *word = input.word(now());
-    keepFilterButtons(word);
-    keepButtons(word);
-}
-
-bool platformQuitRequested() {
-    // A closed window ends a replay at once, whatever the replay holds.
-    if (quitAsked && keepReplaying()) Game::quitGame();
-    return keepQuit(quitAsked != 0);
-}
-
-bool platformPauseRequested() { return keepPause(input.takePauseRequest()); }
-bool platformHasTouch() { return keepTouchScreen(false); }  // no touch screen, for now
-
-bool platformTakeTouch(TouchPoint* out) {
-    *out = TouchPoint{0, 0, 0};
-    return keepTouch(false, out);
+    for (int key; (key = keys.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
+    input->ticks = now();
+    input->calendar = static_cast<int64_t>(std::time(nullptr));
+    input->word = keys.word(input->ticks);
+    input->quit = quitAsked != 0;
+    input->pause = keys.wantsPause();
 }
 
 bool platformTracing() { return tracing; }
 
-bool platformPlaySilently() {
-    std::printf("No audio device (%s): playing without sound\n", SDL_GetError());
-    std::fflush(stdout);
-    // SDL counts audio as started even when it found no driver.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    return true;
-}
-
 int platformAudioBuffer(int) { return DESKTOP_AUDIO_BUFFER; }
-
-const char* platformRegisterDevice() { return "/dev/mem stand-in (ordinary memory)"; }
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL has turned SIGINT and SIGTERM into quit requests, which now end
@@ -232,13 +199,10 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     return canvas;
 }
 
-void platformPresent(SDL_Surface* screen) { desktopShow(keepDecorate(screen)); }
-
-void platformBeginPass() { keepBeginPass(); }
+void platformPresent(SDL_Surface* screen) { desktopShow(loopShownFrame(screen)); }
 
 void platformIdle(uint32_t msUntilDue) {
-    // A replay is paced by its ticks instead.
-    if (testClock || keepReplaying()) return;
+    if (testClock) return;
     // Sleeps until a millisecond before the next step is due, then naps
     // briefly, so that the step starts well within a millisecond of its time.
     if (msUntilDue >= 2) {
@@ -249,13 +213,8 @@ void platformIdle(uint32_t msUntilDue) {
     }
 }
 
-void platformNoteEffect(const char*) {}
-void platformNoteMusic(const char*) {}
-void platformNoteMode(int mode) { keepNoteMode(mode); }
 void platformNoteLogicFrame() {
-    keepNoteLogicFrame();
-    input.logicFrameDone();
-    keepSettings();
+    keys.logicFrameDone();
+    saveSettings();
 }
-void platformNoteAcceptedPress(int button, uint32_t at) { input.pressAccepted(button, at); }
-void platformNoteRiseTick() { keepNoteRiseTick(); }
+void platformNoteAcceptedPress(int button, uint32_t at) { keys.pressAccepted(button, at); }

@@ -8,6 +8,7 @@
 #include "keep/keep.h"
 #include "keep/keep_show.h"
 #include "keep/keep_store.h"
+#include "loop/pass_seam.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void desktopKeepGames() {
     // the games but draws nothing over them, so the frames are the simulator's.
     const char* records = std::getenv("PELMORA_RECORDS");
     keepShowRecordsOn(!records || std::strcmp(records, "hidden") != 0);
+    loopSplice(keepFilterInput, keepDecorate);
 }
 
 void desktopStopKeeping() {

@@ -1,4 +1,6 @@
 // The console itself: its button device, its register block, its launcher.
+// The rest is the null host's (null/null_host.cpp): its loop never sleeps, it
+// has no touch screen and its notes are silent.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -42,7 +44,7 @@ const int SWEEP_LIMIT = 65536;  // descriptors, when /proc cannot list them
 // close-on-exec; none of them, and no device, may pass to the launcher.
 // Marked rather than closed, so that a launcher that fails to start leaves
 // the teardown its files.
-void keepDescriptorsFromLauncher() {
+void markAllCloseOnExec() {
     if (DIR* listing = opendir("/proc/self/fd")) {
         int own = dirfd(listing);
         while (dirent* entry = readdir(listing)) {
@@ -90,7 +92,7 @@ volatile void* platformMapRegisters(int fd, std::size_t length, uint32_t physica
 }
 
 void platformStartLauncher() {
-    keepDescriptorsFromLauncher();
+    markAllCloseOnExec();
     // Under LinuxThreads each thread is a process that exec would leave
     // running, holding the sound device and the game's memory under the
     // launcher. Ending them is no teardown: nothing else is shut down. With
@@ -101,9 +103,6 @@ void platformStartLauncher() {
     execl(handheldPaths.launcher, handheldPaths.launcher, static_cast<char*>(nullptr));
 }
 
-bool platformPauseRequested() { return false; }
-bool platformHasTouch() { return false; }  // no touch screen, for now
-bool platformTakeTouch(TouchPoint*) { return false; }
 bool platformTracing() { return true; }
 bool platformPlaySilently() { return false; }
 
@@ -113,16 +112,4 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     return screen;
 }
 
-void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
-
-void platformBeginPass() {}
-void platformIdle(uint32_t) {}  // the console's loop never sleeps
-void platformNoteEffect(const char*) {}
-void platformNoteMusic(const char*) {}
-void platformNoteAcceptedPress(int, uint32_t) {}
-int platformAudioBuffer(int consoleFrames) { return consoleFrames; }
 const char* platformRegisterDevice() { return "/dev/mem"; }
-
-void platformNoteLogicFrame() {}
-void platformNoteRiseTick() {}
-void platformNoteMode(int) {}

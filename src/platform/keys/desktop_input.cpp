@@ -88,9 +88,9 @@ void DesktopInput::take(const SDL_Event& event, uint32_t now) {
     case SDL_ACTIVEEVENT:
         if (!(event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) break;
         if (event.active.gain) {
-            if (event.active.state & SDL_APPINPUTFOCUS) pauseWanted = false;
+            if (event.active.state & SDL_APPINPUTFOCUS) focusLost = false;
         } else {
-            pauseWanted = true;
+            focusLost = true;
             // Keys let go elsewhere send no key-up here.
             releaseKeyboard(now);
         }
@@ -157,12 +157,6 @@ void DesktopInput::pressAccepted(int button, uint32_t at) {
     acceptedInFrame = true;
     int bit = bitOfButton(button);
     if (bit >= 0 && waiting[bit] > 0) --waiting[bit];
-}
-
-bool DesktopInput::takePauseRequest() {
-    bool wanted = pauseWanted;
-    pauseWanted = false;
-    return wanted;
 }
 
 int DesktopInput::takeWindowKey() {

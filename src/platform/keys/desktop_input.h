@@ -44,8 +44,9 @@ public:
     // The game's gate accepted a press of `button` (a Button) at `at` ms.
     void pressAccepted(int button, uint32_t at);
 
-    // True once per loss of focus, until focus comes back.
-    bool takePauseRequest();
+    // True from a loss of focus until focus comes back: the host wants a
+    // running game paused (the loop room lets a game take that once a loss).
+    bool wantsPause() const { return focusLost; }
     // The oldest window key pressed and not yet taken, or WINDOW_KEY_NONE.
     int takeWindowKey();
 
@@ -77,7 +78,7 @@ private:
     uint32_t lastAccepted = 0;  // the gate's own stamp, as the game's starts at 0
     bool acceptedInFrame = false;
 
-    bool pauseWanted = false;
+    bool focusLost = false;
     int windowKeys[WINDOW_QUEUE] = {};
     int windowKeyCount = 0;
 };

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/difficulty.h"
+
 namespace {
 
 const std::size_t MAX_FILE_BYTES = 4096;  // a larger file is not ours
@@ -21,7 +23,7 @@ struct Range {
 
 const Range RANGES[] = {
     {"language", &KeptSettings::language, LANGUAGE_ENGLISH, LANGUAGE_GERMAN, 1},
-    {"difficulty", &KeptSettings::difficulty, 0, 3, 1},
+    {"difficulty", &KeptSettings::difficulty, 0, DIFFICULTY_COUNT - 1, 1},
     {"volume", &KeptSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
     {"scale", &KeptSettings::scale, 0, 4, 1},  // 0: chosen by the screen
 };

@@ -14,7 +14,7 @@
 
 struct KeptSettings {
     int language = LANGUAGE_ENGLISH;  // or LANGUAGE_GERMAN
-    int difficulty = 0;               // 0 easy to 3 evil
+    int difficulty = 0;               // a Difficulty (core/difficulty.h)
     int volume = VOLUME_START;        // 0 to VOLUME_MAX in steps of VOLUME_STEP
     int scale = 0;       // 1 to 4 as F1-F4 chose; 0: the largest that fits the screen
     bool fullScreen = false;

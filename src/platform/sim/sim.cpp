@@ -1,6 +1,7 @@
-// pelmora-sim's platform: a simulated clock advancing 1 ms per main-loop
-// pass, a button word set by a script, no display and no sound card. The
-// script itself is read by sim_script.cpp.
+// pelmora-sim's host: a simulated clock advancing 1 ms per main-loop pass,
+// a button word set by a script, no display and no sound card. The script
+// itself is read by sim_script.cpp; the loop room answers the game from the
+// inputs handed over here each pass (loop/pass_seam.cpp).
 #include "platform/sim/sim.h"
 
 #include <csignal>
@@ -8,7 +9,8 @@
 
 #include <SDL/SDL.h>
 
-#include "keep/keep.h"
+#include "loop/pass_input.h"
+#include "loop/pass_seam.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_script.h"
 
@@ -28,12 +30,23 @@ bool quiet = false;
 
 }  // namespace
 
-void simSetTicks(uint32_t value) { ticks = value; }
+void simSetTicks(uint32_t value) {
+    ticks = value;
+    loopReadAgain();
+}
+
 void simSetCalendar(long seconds) {
     calendarBase = seconds;
     calendarBaseTick = ticks;
+    loopReadAgain();
 }
-void simSetButtons(uint32_t word) { buttonWord = word; }
+
+void simSetButtons(uint32_t word) {
+    buttonWord = word;
+    loopReadAgain();
+}
+
+uint32_t simTicks() { return ticks; }
 uint32_t simIdleWait() { return idleWait; }
 void simSetQuiet() { quiet = true; }
 
@@ -49,28 +62,21 @@ void platformStartup() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-// Every answer passes through keep.h, which changes it only while a replay
-// plays (pelmora-sim --replay); the simulated clock then follows the replay's.
-uint32_t platformTicks() {
-    ticks = keepTicks(ticks);
-    return ticks;
-}
-
-long platformCalendarSeconds() {
+void platformReadPass(PassInput* input) {
+    // The unit tests set the clock themselves.
+    if (simScriptLoaded()) {
+        if (passStarted) ++ticks;
+        passStarted = true;
+        simScriptPass();
+    }
+    input->ticks = ticks;
     // Wraps rather than overflows after a `time` near the largest value.
-    return keepCalendar(static_cast<long>(static_cast<unsigned long>(calendarBase) +
-                                          (ticks - calendarBaseTick) / 1000u));
+    input->calendar = static_cast<long>(static_cast<unsigned long>(calendarBase) +
+                                        (ticks - calendarBaseTick) / 1000u);
+    input->word = buttonWord;
+    simTakeTouches(input);
 }
 
-int platformOpenButtons() { return 0; }
-
-void platformReadButtons(int, uint32_t* word) {
-    *word = buttonWord;
-    keepButtons(word);
-}
-
-bool platformQuitRequested() { return keepQuit(false); }
-bool platformPauseRequested() { return keepPause(false); }
 bool platformTracing() { return !quiet; }
 bool platformPlaySilently() { return false; }
 
@@ -80,16 +86,6 @@ SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return SDL_SetVideoMode(width, height, bpp, flags);
-}
-
-void platformPresent(SDL_Surface* screen) { SDL_Flip(screen); }
-
-void platformBeginPass() {
-    keepBeginPass();
-    if (!simScriptLoaded()) return;  // the unit tests set the clock themselves
-    if (passStarted) ++ticks;
-    passStarted = true;
-    simScriptPass();
 }
 
 // Simulated time passes only by passes; the wait is kept for the tests.
@@ -105,20 +101,14 @@ void platformNoteMusic(const char* path) {
     if (recordEvents) events.push_back(std::string("music ") + path);
 }
 
-void platformNoteAcceptedPress(int, uint32_t) {}
-int platformAudioBuffer(int consoleFrames) { return consoleFrames; }
 const char* platformRegisterDevice() { return "/dev/mem"; }
 
-void platformNoteMode(int mode) { keepNoteMode(mode); }
-
 void platformNoteLogicFrame() {
-    keepNoteLogicFrame();
     if (recordEvents) events.push_back("frame " + std::to_string(ticks));
     simCheckpoint("logic frame");
 }
 
 void platformNoteRiseTick() {
-    keepNoteRiseTick();
     if (recordEvents) events.push_back("rise " + std::to_string(ticks));
     simCheckpoint("rise tick");
 }

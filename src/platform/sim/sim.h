@@ -8,15 +8,19 @@
 #include <vector>
 
 struct Cell;
+struct PassInput;
 
+// Each setter is seen by the game's next question, in a pass or between.
 void simSetTicks(uint32_t ticks);
 void simSetCalendar(long seconds);  // from the current tick on
 void simSetButtons(uint32_t word);
 // No gate lines, register lines, @sound or @music lines from now on.
 void simSetQuiet();
+// The simulated clock, as the script sees it at a pass's top.
+uint32_t simTicks();
 
-// The state as the script's `dump` prints it (sim_script.cpp).
-void simDumpState();
+// The state as the script's `dump` prints it (sim_script.cpp), at `tick`.
+void simDumpState(uint32_t tick);
 
 // Every effect, music start, logic frame and rise tick since the last call, oldest first. The first
 // call switches the printed @sound/@music lines off in favour of this list.
@@ -33,7 +37,9 @@ uint32_t simIdleWait();
 bool simTouch(uint8_t phase, int x, int y);
 bool simStartDrag(int x1, int y1, int x2, int y2, uint32_t ms, uint32_t now);
 bool simDragPass(uint32_t now);
-void simTouchReset();  // no touch screen, no finger
+void simTouchReset();  // no touch screen, no finger, nothing waiting for the game
+// The touches since the last pass, and whether the screen takes touches.
+void simTakeTouches(PassInput* input);
 
 // Runs script lines from `script` at the start of main-loop passes
 // (sim_script.cpp).

@@ -7,7 +7,8 @@
 
 #include "core/game.h"
 #include "core/main.h"
-#include "keep/keep.h"
+#include "loop/loop_replay.h"
+#include "platform/platform.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -16,7 +17,7 @@ const char* lastShot = nullptr;
 
 // The state as `dump` prints it, then whether the replay's end was reached.
 void replayEnded(const ReplayOutcome& outcome) {
-    simDumpState();
+    simDumpState(platformTicks());
     // The screen still holds the game's last frame: the ending pass draws later.
     if (lastShot && !simWritePng(lastShot, game.screen))
         std::fprintf(stderr, "pelmora-sim: cannot write %s\n", lastShot);
@@ -29,22 +30,18 @@ void replayEnded(const ReplayOutcome& outcome) {
 }
 
 int replay(const char* path) {
-    Replay kept;
-    ReplayRead read = readReplayFile(path, &kept);
-    std::string refused = read == REPLAY_READ ? keepReplayRefusal(kept) : replayReadText(read);
+    std::string refused = loopLoadReplay(path);
+    if (refused.empty()) {
+        simSetQuiet();
+        if (!gameStart()) return 0;
+        refused = loopStartReplay(replayEnded);
+    }
     if (!refused.empty()) {
         std::fprintf(stderr, "pelmora-sim: %s %s\n", path, refused.c_str());
         return 2;
     }
-    simSetQuiet();
-    if (!gameStart()) return 0;
-    LoopStamps stamps;
-    refused = keepStartReplay(kept, &stamps, replayEnded);
-    if (!refused.empty()) {
-        std::fprintf(stderr, "pelmora-sim: %s %s\n", path, refused.c_str());
-        return 2;
-    }
-    for (;;) mainLoopPass(stamps);
+    loopRunWholeReplay();
+    return 1;  // never: its end exits
 }
 
 }  // namespace

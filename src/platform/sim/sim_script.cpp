@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/game.h"
+#include "core/state_numbers.h"
 #include "input/buttons.h"
 #include "platform/platform.h"
 #include "platform/sim/sim.h"
@@ -78,17 +79,13 @@ const char* modeName(int32_t mode) {
 
 }  // namespace
 
-void simDumpState() {
-    std::printf(
-        "@state mode=%s score=%u speed=%d clearedGroups=%d combo=%d riseOffset=%d cursorX=%d "
-        "cursorY=%d frozen=%d gameOver=%d countdownFreeze=%d riseBlocked=%d volume=%d "
-        "language=%d difficulty=%d menuSelection=%d menuCount=%d menuMark=%d menuSmallFont=%d "
-        "tick=%u\n",
-        modeName(game.mode), game.score, game.speed, game.clearedGroups, game.combo,
-        game.riseOffset, game.cursorX, game.cursorY, game.frozen, game.gameOver,
-        game.countdownFreeze, game.riseBlocked, game.volume, game.language, game.difficulty,
-        game.menu.selection, game.menu.count, game.menuMark, game.menuSmallFont,
-        platformTicks());
+void simDumpState(uint32_t tick) {
+    std::printf("@state mode=%s", modeName(game.mode));
+#define PELMORA_STATE_DUMP(name) std::printf(" " #name "=%lld", static_cast<long long>(game.name));
+    PELMORA_STATE_NUMBERS(PELMORA_STATE_DUMP)
+#undef PELMORA_STATE_DUMP
+    std::printf(" menuSelection=%d menuCount=%d menuMark=%d menuSmallFont=%d tick=%u\n",
+                game.menu.selection, game.menu.count, game.menuMark, game.menuSmallFont, tick);
     for (int row = 0; row < BOARD_ROWS; ++row) {
         char text[BOARD_COLUMNS + 1];
         for (int column = 0; column < BOARD_COLUMNS; ++column)
@@ -172,9 +169,9 @@ void touchLine(const Words& words, const char* line, bool tap) {
     } else {
         uint32_t ms = words.count > 5 ? static_cast<uint32_t>(number(words, line, UINT32_MAX, 5))
                                       : DRAG_MS;
-        queued = simStartDrag(at[0], at[1], at[2], at[3], ms, platformTicks());
+        queued = simStartDrag(at[0], at[1], at[2], at[3], ms, simTicks());
         waiting = ms > 0;
-        waitUntil = platformTicks() + ms;
+        waitUntil = simTicks() + ms;
     }
     if (!queued) scriptError(line, "too many touches at once");
 }
@@ -192,7 +189,7 @@ void runScript() {
             unsigned long long ms = number(words, line, UINT32_MAX);
             if (ms == 0) continue;
             waiting = true;
-            waitUntil = platformTicks() + static_cast<uint32_t>(ms);
+            waitUntil = simTicks() + static_cast<uint32_t>(ms);
             return;
         } else if (is("tap") || is("drag")) {
             touchLine(words, line, is("tap"));
@@ -207,7 +204,7 @@ void runScript() {
             if (words.count < 2) scriptError(line, "shot needs a path");
             if (!simWritePng(words.word[1], game.screen)) scriptError(line, "cannot write");
         } else if (is("dump")) {
-            simDumpState();
+            simDumpState(simTicks());
         } else if (is("board")) {
             readBoard();
         } else if (is("check")) {
@@ -231,8 +228,8 @@ bool simScriptLoaded() { return scriptFile != nullptr; }
 
 void simScriptPass() {
     // Its queue is taken at every logic frame: a drag, a point a pass, never fills it.
-    simDragPass(platformTicks());
-    if (waiting && platformTicks() != waitUntil) return;
+    simDragPass(simTicks());
+    if (waiting && simTicks() != waitUntil) return;
     waiting = false;
     runScript();
 }

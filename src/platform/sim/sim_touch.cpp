@@ -2,10 +2,11 @@
 // screen reports, taken by the game through platformTakeTouch.
 #include <cstdint>
 
-#include "keep/keep.h"
+#include "loop/pass_input.h"
+#include "loop/pass_seam.h"
+#include "loop/touch_queue.h"
 #include "platform/platform.h"
 #include "platform/sim/sim.h"
-#include "platform/touch_queue.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ bool finishDrag() {
 
 bool simTouch(uint8_t phase, int x, int y) {
     touched = true;
+    loopReadAgain();
     return queue.put(TouchPoint{static_cast<int16_t>(x), static_cast<int16_t>(y), phase});
 }
 
@@ -61,13 +63,12 @@ void simTouchReset() {
     queue.clear();
     touched = false;
     drag = Drag{};
+    loopReset();
 }
 
-// Through keep.h, like every answer: a replay's own when one plays.
-bool platformHasTouch() { return keepTouchScreen(touched); }
-
-bool platformTakeTouch(TouchPoint* out) {
-    bool got = queue.take(out);
-    if (!got) *out = TouchPoint{0, 0, 0};
-    return keepTouch(got, out);
+void simTakeTouches(PassInput* input) {
+    input->touchScreen = touched;
+    PassTouches& touches = input->touches;
+    for (touches.count = 0; touches.count < PASS_TOUCHES; ++touches.count)
+        if (!queue.take(&touches.points[touches.count])) break;
 }

@@ -13,7 +13,7 @@ const CACHE = 'pelmora-' + VERSION;
 const PREFIX = 'pelmora-';
 // The big files come packed where the page can unpack them (page/load.js).
 const PACKED = typeof DecompressionStream === 'function';
-const KEPT = FILES.filter(([, , kind]) => kind === '' || kind === (PACKED ? 'packed' : 'plain'));
+const CACHED = FILES.filter(([, , kind]) => kind === '' || kind === (PACKED ? 'packed' : 'plain'));
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
@@ -34,9 +34,9 @@ async function fetchChecked(path, hash) {
   return null;
 }
 
-async function keepAll() {
+async function cacheAll() {
   const cache = await caches.open(CACHE);
-  for (const [path, hash] of KEPT) {
+  for (const [path, hash] of CACHED) {
     if (await cache.match(path)) continue;  // an install cut short left it
     const response = await fetchChecked(path, hash);
     if (!response) throw new Error(path + ' is not the one of version ' + VERSION);
@@ -44,7 +44,7 @@ async function keepAll() {
   }
 }
 
-self.addEventListener('install', (event) => event.waitUntil(keepAll()));
+self.addEventListener('install', (event) => event.waitUntil(cacheAll()));
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(
@@ -69,7 +69,7 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let path = url.pathname.slice(scope.pathname.length);
   if (request.mode === 'navigate' || path === '') path = 'index.html';
-  if (!KEPT.some(([name]) => name === path)) return;
+  if (!CACHED.some(([name]) => name === path)) return;
   event.respondWith(caches.open(CACHE)
       .then((cache) => cache.match(path))
       .then((kept) => kept || fetch(request)));

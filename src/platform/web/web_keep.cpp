@@ -6,14 +6,19 @@
 #include <vector>
 
 #include <emscripten.h>
+#include <SDL/SDL_keysym.h>
 
 #include "core/game.h"
 #include "keep/keep.h"
 #include "keep/keep_file.h"
 #include "keep/keep_show.h"
 #include "keep/keep_store.h"
+#include "loop/loop_driver.h"
+#include "loop/loop_replay.h"
+#include "loop/pass_seam.h"
 #include "platform/settings/settings_file.h"
-#include "platform/web/web_replay.h"
+#include "platform/web/web.h"
+#include "platform/web/web_input.h"
 
 namespace {
 
@@ -21,14 +26,24 @@ namespace {
 // only, as a download takes it from there.
 const char LAST_GAME[] = "/tmp/pelmora-last-game.replay";
 bool lastGameKept = false;
-// ?records=hidden: the games are kept, but nothing of them drawn over the
-// frames, so that a test sees the game's own frames as the simulator draws them.
-bool recordsHidden = false;
+
+bool replayEnded = false;
+ReplayOutcome outcome;
+std::string playing;  // the replay's name in the page's line
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    int at = static_cast<int>(reinterpret_cast<intptr_t>(line.c_str()));
+    EM_ASM({ if (Module["pelmoraKeepSay"]) Module["pelmoraKeepSay"](UTF8ToString($0)); }, at);
+}
+
+void stored() { EM_ASM({ if (Module["pelmoraStore"]) Module["pelmoraStore"](); }); }
 
 // For the page's tests, and only when a test asks for it: each game's last
 // frame as the game drew it, RGBA, as the desktop writes it to
@@ -57,82 +72,95 @@ void finished(const Replay& replay) {
     showLastFrame();
     lastGameKept = writeWholeFile(LAST_GAME, encodeReplay(replay));
     keepStoreGame(replay);
-    webKeepStored();
+    stored();
 }
 
-void tooLong() { webKeepSay("This game is too long to keep: it is not recorded"); }
+void tooLong() { say("This game is too long to keep: it is not recorded"); }
+
+void endedHere(const ReplayOutcome& how) {
+    replayEnded = true;
+    outcome = how;
+}
+
+void play(const std::string& path, const std::string& what) {
+    std::string refused = loopLoadReplay(path);
+    if (refused.empty()) refused = loopStartReplay(endedHere);
+    // The replay is watched from the table, which it leaves.
+    if (refused.empty()) keepShowRecordsTable(false);
+    if (!refused.empty()) {
+        say(what + " " + refused);
+        return;
+    }
+    playing = what;
+    replayEnded = false;
+    say(what + " plays");
+}
 
 }  // namespace
 
 void webKeepGames() {
     std::string settings = settingsFilePath();
     keepOpenStore(settings.empty() ? "" : folderOf(settings));
-    webKeepStored();  // a damaged table set aside
+    stored();  // a damaged table set aside
     keepRecordGames(finished, tooLong);
-    recordsHidden = EM_ASM_INT({
+    // ?records=hidden: the games are kept, but nothing of them drawn over the
+    // frames, so that a test sees the game's own frames as the simulator
+    // draws them. The title has no hint: the page's Scores control stands
+    // for it.
+    bool hidden = EM_ASM_INT({
         return new URLSearchParams(location.search).get("records") === "hidden" ? 1 : 0;
     }) != 0;
-    webShowRecords(true);
+    keepShowRecordsOn(!hidden, false);
+    loopSplice(keepFilterInput, keepDecorate);
 }
 
-void webShowRecords(bool on) { keepShowRecordsOn(on && !recordsHidden, false); }
-
-void webKeepStored() {
-    EM_ASM({ if (Module["pelmoraStore"]) Module["pelmoraStore"](); });
-}
-
-bool webRecordsTakeTouch(const TouchPoint& point) {
-    if (!keepRecordsTableShown()) return false;
-    if (point.phase == TOUCH_UP) keepShowRecordsTable(false);
-    return true;
-}
-
-void webKeepSay(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-    int at = static_cast<int>(reinterpret_cast<intptr_t>(line));
-    EM_ASM({ if (Module["pelmoraKeepSay"]) Module["pelmoraKeepSay"](UTF8ToString($0)); }, at);
+void webReplayFrame() {
+    if (!replayEnded) return;
+    replayEnded = false;
+    loopLeaveReplay();
+    webFrameChanged();
+    say(outcome.reached ? playing + " ended at score " + std::to_string(outcome.score)
+                        : playing + " stopped: " + outcome.why);
 }
 
 extern "C" {
 
-// What the page's controls show, as bits: 1 the title, 2 the records'
-// table, 4 its difficulty's best has a replay, 8 a replay plays, 16 it is
-// paused, 32 it runs fast, 64 a game was played here; the table's
-// difficulty from bit 8.
+// What the page's controls show, as keepRecordsState's bits, and 16 a
+// replay paused, 32 it runs fast, 64 a game was played here.
 EMSCRIPTEN_KEEPALIVE int webKeepState() {
-    int state = game.mode == MODE_TITLE ? 1 : 0;
-    if (keepRecordsTableShown()) {
-        state |= 2;
-        if (!keepRecords().rows[keepRecordsTableDifficulty()].empty()) state |= 4;
-    }
-    state |= webReplayState();
-    if (lastGameKept) state |= 64;
-    return state | keepRecordsTableDifficulty() << 8;
+    return keepRecordsState() | (loopReplayPaused() ? 16 : 0) | (loopReplayFast() ? 32 : 0) |
+           (lastGameKept ? 64 : 0);
 }
 
 // The page's Scores control: the table on the title, then the next difficulty.
 EMSCRIPTEN_KEEPALIVE void webRecordsControl() {
-    if (keepRecordsTableShown()) keepRecordsNextDifficulty();
-    else keepShowRecordsTable(true);
+    keepRecordsControl();
+    webFrameChanged();
 }
 
 // A replay's file in the game's files, for a download: 0 the last game
 // played here, 1 the best of the table's difficulty; "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* webReplayFile(int which) {
     static std::string path;
-    path.clear();
-    if (which == 0 && lastGameKept) path = LAST_GAME;
-    const auto& rows = keepRecords().rows[keepRecordsTableDifficulty()];
-    if (which == 1 && !rows.empty()) path = keepReplayPath(rows.front());
+    path = which == 0 ? (lastGameKept ? LAST_GAME : "") : keepBestReplayPath();
     return path.c_str();
 }
 
 // The page's Watch control: the best of the table's difficulty played back.
 EMSCRIPTEN_KEEPALIVE void webWatchBest() {
-    const auto& rows = keepRecords().rows[keepRecordsTableDifficulty()];
-    if (keepRecordsTableShown() && !rows.empty())
-        webPlayReplay(keepReplayPath(rows.front()), "The best game");
+    std::string best = keepBestReplayPath();
+    if (keepRecordsTableShown() && !best.empty()) play(best, "The best game");
+}
+
+// The page's controls while a replay plays: 0 pause, 1 fast, 2 leave.
+EMSCRIPTEN_KEEPALIVE void webReplayControl(int what) {
+    const int keys[] = {SDLK_SPACE, SDLK_RIGHT, SDLK_ESCAPE};
+    if (what >= 0 && what < 3) loopReplayKey(keys[what], true, webNow());
+}
+
+// A replay file the page wrote into the game's files (the player opened it).
+EMSCRIPTEN_KEEPALIVE void webOpenReplay(const char* path, const char* name) {
+    play(path, std::string("The replay ") + name);
 }
 
 }  // extern "C"

@@ -1,20 +1,22 @@
-// The browser's entry: the start as on every build, then one pass of the
-// main loop per frame the browser draws, since a page may not loop for ever.
+// The browser's entry: the start as on every build, then at each frame the
+// browser draws, the passes that have come due by the page's clock, and the
+// last frame drawn shown, since a page may not loop for ever.
 #include <emscripten.h>
 
 #include "core/main.h"
 #include "gfx/text.h"
+#include "loop/loop_driver.h"
+#include "platform/web/web.h"
+#include "platform/web/web_input.h"
 #include "platform/web/web_keep.h"
-#include "platform/web/web_replay.h"
 #include "platform/web/web_settings.h"
 
 namespace {
 
-LoopStamps stamps;
-
-// A replay runs the passes that have come due instead.
-void pass() {
-    if (!webReplayPasses()) mainLoopPass(stamps);
+void frame() {
+    loopRunDue(webNow());
+    webShowFrame();
+    webReplayFrame();
 }
 
 }  // namespace
@@ -24,8 +26,7 @@ int main() {
     useKeyboardTexts();
     webApplySettings();
     webKeepGames();
-    webReplayUse(&stamps);
     if (!gameStart()) return 0;
-    emscripten_set_main_loop(pass, 0, 1);
+    emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }

@@ -41,7 +41,7 @@ void webApplySettings() {
     report();
 }
 
-void webKeepSettings() {
+void webSaveSettings() {
     if (!applied) return;
     KeptSettings now = kept;
     now.language = game.language;

@@ -11,6 +11,6 @@ void webReadSettings();
 // The kept values to the game, before it starts.
 void webApplySettings();
 // After each logic frame: the file written, and stored, when a value changed.
-void webKeepSettings();
+void webSaveSettings();
 
 #endif

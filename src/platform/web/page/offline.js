@@ -32,7 +32,7 @@
       lateDone = true;
       page.lateFilesMs = performance.now();
       maybeOpenInput();
-      keepOffline();
+      cacheForOffline();
     }, function () {
       setTimeout(fetchAllLate, RETRY_MS);  // the network comes back, or the player reloads
     });
@@ -41,7 +41,7 @@
   function firstFrameShown() {
     if (!lateDone) return fetchAllLate();
     page.lateFilesMs = performance.now();
-    keepOffline();
+    cacheForOffline();
   }
 
   // --- the service worker ---------------------------------------------------
@@ -49,7 +49,7 @@
   // the browser's cache rather than the network a second time. A new version
   // waits until no page of the old one is open; a page that opens while one
   // waits, alone, hands over to it at once and starts again with it.
-  function keepOffline() {
+  function cacheForOffline() {
     var workers = navigator.serviceWorker;
     if (!workers || !window.isSecureContext || params.has('nooffline')) return;
     workers.register('sw.js').then(function (registration) {

@@ -1,4 +1,4 @@
-#include "keep/keep_bytes.h"
+#include "core/bytes.h"
 
 void ByteWriter::little(uint64_t value, int count) {
     for (int i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));

@@ -1,9 +1,9 @@
-// The touches a platform has seen and the game has not yet taken, oldest
-// first (the browser's and the simulator's). Bounded: when it is full the
-// oldest move gives way, never a finger's coming down or lifting, so that
-// every touch the game sees still begins and ends.
-#ifndef PELMORA_TOUCH_QUEUE_H
-#define PELMORA_TOUCH_QUEUE_H
+// Touches seen and not yet taken, oldest first: the game's (the loop
+// room's), and a host's between passes. Bounded: when it is full the oldest
+// move gives way, never a finger's coming down or lifting, so that every
+// touch the game sees still begins and ends.
+#ifndef PELMORA_LOOP_TOUCH_QUEUE_H
+#define PELMORA_LOOP_TOUCH_QUEUE_H
 
 #include "platform/platform.h"
 
@@ -35,6 +35,7 @@ public:
     }
 
     int size() const { return count; }
+    const TouchPoint& at(int i) const { return points[i]; }
     void clear() { count = 0; }
 
 private:

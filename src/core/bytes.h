@@ -1,8 +1,8 @@
-// Bytes of a replay: little-endian numbers, varints (7 bits a byte, low
+// Bytes of a kept game: little-endian numbers, varints (7 bits a byte, low
 // first) and zigzag for signed ones. The reader never reads past its end;
 // a read that would sets `bad` and answers 0.
-#ifndef PELMORA_KEEP_BYTES_H
-#define PELMORA_KEEP_BYTES_H
+#ifndef PELMORA_BYTES_H
+#define PELMORA_BYTES_H
 
 #include <cstddef>
 #include <cstdint>

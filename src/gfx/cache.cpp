@@ -1,4 +1,4 @@
-#include "gfx/kept.h"
+#include "gfx/cache.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@ static_assert(SHADE.r == 0 && SHADE.g == 0 && SHADE.b == 0 && BLOCK_ALPHA == 160
 static_assert(sizeof(PlayKey) == sizeof(int32_t) * (7 + BOARD_COLUMNS * (BOARD_ROWS + 1)),
               "PlayKey must have no padding, it is compared byte for byte");
 
-SDL_Surface* KeptText::render(TTF_Font* font, const char* text, SDL_Color colour) {
+SDL_Surface* CachedText::render(TTF_Font* font, const char* text, SDL_Color colour) {
     if (surface_ && font == font_ && text_ == text && colour.r == colour_.r &&
         colour.g == colour_.g && colour.b == colour_.b)
         return surface_;
@@ -22,7 +22,7 @@ SDL_Surface* KeptText::render(TTF_Font* font, const char* text, SDL_Color colour
     return surface_;
 }
 
-void KeptText::forget() {
+void CachedText::forget() {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }

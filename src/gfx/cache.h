@@ -1,8 +1,8 @@
-// What the screens keep from one frame to the next: pictures and rendered
+// What the screens cache from one frame to the next: pictures and rendered
 // texts, each drawn again only when the state it shows has changed. An
 // unchanged screen then costs a copy and a few small blits.
-#ifndef PELMORA_KEPT_H
-#define PELMORA_KEPT_H
+#ifndef PELMORA_SCREEN_CACHE_H
+#define PELMORA_SCREEN_CACHE_H
 
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@
 #include "gfx/menu.h"
 
 // A rendered text, rendered again only when its font, string or colour changes.
-class KeptText {
+class CachedText {
 public:
     SDL_Surface* render(TTF_Font* font, const char* text, SDL_Color colour);
     void forget();  // the next render renders, whatever it is given
@@ -27,7 +27,7 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-// Everything the play field's kept picture is drawn from: the background,
+// Everything the play field's cached picture is drawn from: the background,
 // the combo box, the darkening and overlays, and the well. Plain 32-bit
 // fields only, so that two keys compare byte for byte.
 struct PlayKey {
@@ -42,7 +42,7 @@ struct PlayKey {
     int32_t nextColour[BOARD_COLUMNS];
 };
 
-struct KeptScreens {
+struct ScreenCache {
     // The title's wallpaper as it shows on screen, the tile choices it was
     // dealt from, and each block kind's tile as it shows on the wallpaper.
     SDL_Surface* wallpaper = nullptr;
@@ -58,14 +58,14 @@ struct KeptScreens {
     // Bumped whenever the level background is replaced.
     int32_t backgroundSerial = 0;
 
-    KeptText titleName, titleCredit, titlePrompt;
-    KeptText panel[3];
-    KeptText menuLines[MENU_MAX_ENTRIES];
+    CachedText titleName, titleCredit, titlePrompt;
+    CachedText panel[3];
+    CachedText menuLines[MENU_MAX_ENTRIES];
 };
 
-// The screens' kept pictures and texts: the drawing's own, apart from the
+// The screens' cached pictures and texts: the drawing's own, apart from the
 // Game record (core/global.cpp defines it beside the game).
-extern KeptScreens keptScreens;
+extern ScreenCache screenCache;
 
 bool samePlayKey(const PlayKey& a, const PlayKey& b);
 
