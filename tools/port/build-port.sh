@@ -32,6 +32,8 @@ for arch in aarch64 armhf; do
     esac
     root=$(tools/port/make-port-root.sh "$debian")
     build=build-port-$arch
+    # A new root (a new package list) leaves the old one's paths in the cache.
+    grep -qx "PELMORA_SYSROOT:STRING=$root" "$build/CMakeCache.txt" 2> /dev/null || rm -rf "$build"
     cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/port.cmake" \
         -DPELMORA_PORT_ARCH=$arch -DPELMORA_SYSROOT="$root" -DPELMORA_TESTS=$TESTS \
         -DPELMORA_WERROR=$WERROR -DCMAKE_BUILD_TYPE=Release > /dev/null
