@@ -110,7 +110,7 @@ EOF
             > "$device/share/PortMaster/gptokeyb"
         chmod +x "$device/share/PortMaster/gptokeyb"
     fi
-    start_xvfb "$work" "${2}x24" || fail "no Xvfb"
+    start_xvfb "$device" "${2}x24" || fail "no Xvfb"
     xvfb=$XVFB_PID
     env XDG_DATA_HOME="$device/share" HOME="$device" DEVICE_ARCH="$([ "${NOCONTROL:-0}" = 1 ] &&
         echo "$1")" PELMORA_EMULATOR="$emulator" QEMU_LD_PREFIX="$firmware" \

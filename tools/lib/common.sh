@@ -89,7 +89,8 @@ start_xvfb() {
     # leaves, and a game connecting just then finds none.
     Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp -noreset 3> "$1/display" 2> /dev/null &
     XVFB_PID=$!
-    for _sx in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+    # A busy machine may take seconds.
+    for _sx in $(seq 400); do [ -s "$1/display" ] && break; sleep 0.05; done
     [ -s "$1/display" ] || { echo "Xvfb did not start"; return 1; }
     DISPLAY=:$(cat "$1/display")
     export DISPLAY

@@ -60,8 +60,12 @@ int __wrap___libc_start_main(MainFunction main, int argc, char** argv, InitFunct
     return oldStartMain(main, argc, argv, runConstructors, NULL, rtldFini, stackEnd);
 }
 
-int __wrap_stat(const char* path, struct stat* info) { return oldXstat(STAT_VERSION, path, info); }
-int __wrap_stat64(const char* path, struct stat* info) { return oldXstat(STAT_VERSION, path, info); }
+int __wrap_stat(const char* path, struct stat* info) {
+    return oldXstat(STAT_VERSION, path, info);
+}
+int __wrap_stat64(const char* path, struct stat* info) {
+    return oldXstat(STAT_VERSION, path, info);
+}
 int __wrap_fstat(int fd, struct stat* info) { return oldFxstat(STAT_VERSION, fd, info); }
 int __wrap_fstat64(int fd, struct stat* info) { return oldFxstat(STAT_VERSION, fd, info); }
 

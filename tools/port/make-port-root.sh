@@ -34,7 +34,11 @@ RUN=(libsdl1.2-compat-shim libsdl-image1.2 libsdl-mixer1.2 libsdl-ttf2.0-0 libsd
 DEV=(libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
      libsdl-gfx1.2-dev)
 # Never run or linked by the port: host tools, data and drivers only dlopen()ed.
-SKIP='^(dpkg|tar|debconf|debianutils|base-files|perl-base|libc-bin|libc-dev-bin|media-types|readline-common|install-info|.*-soundfont|fluid-soundfont-.*|xkb-data|x11-common|libgl1-mesa-dri|libllvm[0-9]+|libz3-4|libicu[0-9]+|libxml2|libsensors.*|libgl1|libglx.*|libegl.*|libgles.*|libvulkan1|mesa-.*|adduser|passwd|libpam.*|init-system-helpers|lsb-base|sensible-utils|ucf|libaudit.*|libsemanage.*|libselinux1-dev)='
+SKIP='^(dpkg|tar|debconf|debianutils|base-files|perl-base|libc-bin|libc-dev-bin|media-types'
+SKIP+='|readline-common|install-info|.*-soundfont|fluid-soundfont-.*|xkb-data|x11-common'
+SKIP+='|libgl1-mesa-dri|libllvm[0-9]+|libz3-4|libicu[0-9]+|libxml2|libsensors.*|libgl1|libglx.*'
+SKIP+='|libegl.*|libgles.*|libvulkan1|mesa-.*|adduser|passwd|libpam.*|init-system-helpers'
+SKIP+='|lsb-base|sensible-utils|ucf|libaudit.*|libsemanage.*|libselinux1-dev)='
 
 if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
     log "adding dpkg architecture $ARCH"
