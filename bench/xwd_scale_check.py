@@ -8,30 +8,17 @@ another way for the simulator's PNG.
 Usage: xwd_scale_check.py [--reference PNG] ONE.xwd TWO.xwd [...]
        (factors 1, 2, ... in order)
 """
-import struct
+import os
 import sys
 
+import numpy
 
-def read_xwd(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    header = struct.unpack(">25I", data[:100])
-    header_size, width, height = header[0], header[4], header[5]
-    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
-    ncolors = header[19]
-    if bits_per_pixel != 32:
-        sys.exit(f"{path}: {bits_per_pixel} bits per pixel, only 32 handled")
-    start = header_size + 12 * ncolors
-    order = "<" if byte_order == 0 else ">"
-    rows = []
-    for y in range(height):
-        line = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-        rows.append(struct.unpack(f"{order}{width}I", line))
-    return width, height, rows
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+from xwd import read_xwd  # noqa: E402
 
 
-def to565(r, g, b):
-    return (r >> 3, g >> 2, b >> 3)
+def as565(words):
+    return ((words >> 19) & 31, (words >> 10) & 63, (words >> 3) & 31)
 
 
 def differences_from_png(path, width, height, rows):
@@ -39,10 +26,10 @@ def differences_from_png(path, width, height, rows):
     picture = Image.open(path).convert("RGB")
     if picture.size != (width, height):
         return width * height
-    pixels = picture.load()
-    return sum(1 for y in range(height) for x in range(width)
-               if to565(*pixels[x, y]) != to565((rows[y][x] >> 16) & 255,
-                                                (rows[y][x] >> 8) & 255, rows[y][x] & 255))
+    pixels = numpy.asarray(picture).astype(numpy.uint32)
+    shown = as565(rows)
+    return int(((pixels[..., 0] >> 3 != shown[0]) | (pixels[..., 1] >> 2 != shown[1]) |
+                (pixels[..., 2] >> 3 != shown[2])).sum())
 
 
 def main():
@@ -51,7 +38,7 @@ def main():
     if args[:1] == ["--reference"]:
         reference, args = args[1], args[2:]
     base_w, base_h, base = read_xwd(args[0])
-    distinct = len({p for row in base for p in row})
+    distinct = len(numpy.unique(base))
     ok = True
     if reference:
         bad = differences_from_png(reference, base_w, base_h, base)
@@ -63,8 +50,7 @@ def main():
             print(f"{factor}x: window {w}x{h}, expected {base_w * factor}x{base_h * factor}")
             ok = False
             continue
-        bad = sum(1 for y in range(h) for x in range(w)
-                  if rows[y][x] != base[y // factor][x // factor])
+        bad = int((rows != base.repeat(factor, axis=0).repeat(factor, axis=1)).sum())
         print(f"{factor}x: {w}x{h}, {bad} pixels differ from the 1x picture repeated")
         ok = ok and bad == 0
     print(f"1x: {base_w}x{base_h}, {distinct} colours")

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 
+// A 32-bit off_t or ino_t fails stat() on numbers beyond 32 bits, and a kept
+// file would read as unreadable: 32-bit builds take _FILE_OFFSET_BITS=64.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "32-bit file numbers");
+
 namespace {
 
 std::string folderOf(const std::string& path) {

@@ -386,6 +386,9 @@ TEST(DesktopOptions, CommandLines) {
         {{"--replay", "kept.replay", "--trace"}, DESKTOP_RUN, true},
         {{"--replay"}, DESKTOP_USAGE, false},
         {{"--replay", "a", "--replay", "b"}, DESKTOP_USAGE, false},
+        {{"--fullscreen"}, DESKTOP_RUN, false},
+        {{"--fullscreen=640x480", "--trace"}, DESKTOP_RUN, true},
+        {{"--fullscreen", "--fullscreen"}, DESKTOP_USAGE, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"pelmora"};
@@ -401,6 +404,42 @@ TEST(DesktopOptions, CommandLines) {
     }
     std::string usage = DESKTOP_USAGE_LINE;
     EXPECT_EQ(usage.find('\n'), usage.size() - 1) << "one line";
+}
+
+DesktopOptions parsed(std::vector<const char*> args) {
+    args.insert(args.begin(), "pelmora");
+    return parseDesktopArguments(static_cast<int>(args.size()), args.data());
+}
+
+// A screen's size, whole numbers, at least the game's own.
+TEST(DesktopOptions, FullScreenSizes) {
+    const struct {
+        const char* arg;
+        int width, height;  // 0 x 0: as SDL reports; -1: refused
+    } sizes[] = {
+        {"--fullscreen", 0, 0},           {"--fullscreen=640x480", 640, 480},
+        {"--fullscreen=720x720", 720, 720}, {"--fullscreen=320x240", 320, 240},
+        {"--fullscreen=16383x16383", 16383, 16383}, {"--fullscreen=0854x0480", 854, 480},
+        {"--fullscreen=", -1, -1},        {"--fullscreen=640", -1, -1},
+        {"--fullscreen=640x", -1, -1},    {"--fullscreen=x480", -1, -1},
+        {"--fullscreen=319x240", -1, -1}, {"--fullscreen=320x239", -1, -1},
+        {"--fullscreen=16384x480", -1, -1}, {"--fullscreen=999999999x480", -1, -1},
+        {"--fullscreen=640x480x16", -1, -1}, {"--fullscreen=640X480", -1, -1},
+        {"--fullscreen=-640x480", -1, -1}, {"--fullscreen=640x480 ", -1, -1},
+        {"--fullscreenx", -1, -1},        {"--full", -1, -1},
+    };
+    for (const auto& c : sizes) {
+        DesktopOptions options = parsed({c.arg});
+        if (c.width < 0) {
+            EXPECT_EQ(options.action, DESKTOP_USAGE) << c.arg;
+            continue;
+        }
+        EXPECT_EQ(options.action, DESKTOP_RUN) << c.arg;
+        EXPECT_TRUE(options.fullScreen) << c.arg;
+        EXPECT_EQ(options.screenWidth, c.width) << c.arg;
+        EXPECT_EQ(options.screenHeight, c.height) << c.arg;
+    }
+    EXPECT_FALSE(parsed({}).fullScreen);
 }
 
 TEST(DesktopSettingsFile, WhereItIs) {

@@ -118,10 +118,15 @@ TEST_F(KeepRecords, ADamagedTableIsSetAsideAndANewOneBegun) {
         keepStoreGame(keptGame(1, 70, 9));
         EXPECT_EQ(scores(1), std::vector<uint32_t>{70});
     }
+    // Past 4 GiB (sparse): too large to be a table, which a 32-bit stat()
+    // would take for unreadable and keep nothing.
+    ASSERT_EQ(truncate((folder + "/records").c_str(), static_cast<off_t>(5) << 30), 0);
+    EXPECT_NE(reopen().find("is damaged: set aside as"), std::string::npos);
+    EXPECT_TRUE(scores(1).empty());
     int asides = 0;
     for (const std::string& name : files(""))
         if (name.rfind("records.damaged-", 0) == 0) ++asides;
-    EXPECT_EQ(asides, 3);
+    EXPECT_EQ(asides, 4);
 }
 
 TEST_F(KeepRecords, ARecordWithoutItsReplayIsSetAsideOneOfAnotherFormatKept) {

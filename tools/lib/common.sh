@@ -23,6 +23,21 @@ need_packages() {
         --no-install-recommends $_np_missing >/dev/null
 }
 
+# unpack_debs DIR PACKAGE...: Debian's packages fetched (not installed) into
+# DIR/debs, once each, and unpacked into DIR/root, for programs run against
+# them by LD_LIBRARY_PATH.
+unpack_debs() {
+    _ud=$1
+    shift
+    mkdir -p "$_ud/debs" "$_ud/root"
+    for _udp in "$@"; do
+        ls "$_ud/debs/${_udp}_"*.deb > /dev/null 2>&1 && continue
+        (cd "$_ud/debs" && apt-get download -qq "$_udp" 2> /dev/null) ||
+            { echo "could not fetch $_udp" >&2; return 1; }
+    done
+    for _udd in "$_ud"/debs/*.deb; do dpkg -x "$_udd" "$_ud/root" || return 1; done
+}
+
 # laps_begin NAME, then lap WHAT after each stage: "== NAME: WHAT took N s".
 laps_begin() {
     LAP_NAME=$1
@@ -74,7 +89,8 @@ start_xvfb() {
     # leaves, and a game connecting just then finds none.
     Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp -noreset 3> "$1/display" 2> /dev/null &
     XVFB_PID=$!
-    for _sx in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+    # A busy machine may take seconds.
+    for _sx in $(seq 400); do [ -s "$1/display" ] && break; sleep 0.05; done
     [ -s "$1/display" ] || { echo "Xvfb did not start"; return 1; }
     DISPLAY=:$(cat "$1/display")
     export DISPLAY

@@ -20,6 +20,7 @@
 #include "loop/loop_driver.h"
 #include "loop/pass_input.h"
 #include "loop/pass_seam.h"
+#include "platform/desktop/desktop_compat.h"
 #include "platform/settings/settings_file.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/desktop_x11.h"
@@ -107,7 +108,7 @@ void saveSettings() {
         now.difficulty = game.difficulty;
         now.volume = game.volume;
     }
-    now.fullScreen = desktopFullScreen();
+    now.fullScreen = desktopKeptFullScreen();
     if (now == settings) return;
     settings = now;
     if (!settingsPath().empty() && !writeSettingsFile(settingsPath(), settings))
@@ -164,6 +165,7 @@ bool desktopQuitAsked() { return quitAsked != 0; }
 void platformStartup() {
     silenceAlsa();
     readSettings();
+    desktopAskCompatLayer();
     // The window's class names the game, as the menu entry's StartupWMClass does.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
 }

@@ -56,7 +56,10 @@ std::string desktopDataPath() {
 void desktopKeepGames() {
     keepOpenStore(desktopDataPath());
     keepRecordGames(finished, tooLong);
-    keepShowRecordsOn(true);
+    // For the tests, as the page's records=hidden: PELMORA_RECORDS=hidden keeps
+    // the games but draws nothing over them, so the frames are the simulator's.
+    const char* records = std::getenv("PELMORA_RECORDS");
+    keepShowRecordsOn(!records || std::strcmp(records, "hidden") != 0);
     loopSplice(keepFilterInput, keepDecorate);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/desktop/desktop_keep.h"
 #include "platform/desktop/desktop_options.h"
 #include "platform/desktop/desktop_replay.h"
+#include "platform/desktop/desktop_window.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ __attribute__((constructor(101))) void readCommandLine(int argc, char** argv, ch
         break;
     }
     desktopSetTrace(options.trace);
+    if (options.fullScreen) desktopStartFullScreen(options.screenWidth, options.screenHeight);
     // Refused before any window opens.
     if (options.replay && !desktopLoadReplay(options.replay)) std::exit(2);
 }

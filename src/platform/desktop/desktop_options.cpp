@@ -9,19 +9,25 @@
 #define PELMORA_VERSION "unknown"
 #endif
 
-const char DESKTOP_USAGE_LINE[] = "usage: pelmora [--trace] [--replay FILE] | --help | --version\n";
+#define USAGE \
+    "usage: pelmora [--trace] [--fullscreen[=WxH]] [--replay FILE] | --help | --version\n"
+
+const char DESKTOP_USAGE_LINE[] = USAGE;
 
 const char DESKTOP_VERSION_LINE[] = "pelmora " PELMORA_VERSION "\n";
 
 namespace {
 
-const char HELP_OPTIONS[] =
-    "usage: pelmora [--trace] [--replay FILE] | --help | --version\n"
+const char HELP_OPTIONS[] = USAGE
     "Pelmora, a block-swapping puzzle game. It reads data/ in the folder it starts\n"
     "in; the installed pelmora command starts it in the game's own folder.\n"
     "\n"
     "  --trace        also print the console's full trace: per-test gate lines and\n"
     "                 register-block lines\n"
+    "  --fullscreen[=WxH]\n"
+    "                 start in full screen, on a screen of W x H pixels or of the\n"
+    "                 size SDL reports: the picture at the largest whole scale that\n"
+    "                 fits, black around it (this run only; F11 still switches)\n"
     "  --replay FILE  play a kept game again at its own pace, with sound: Space\n"
     "                 pauses, Right switches to four times as fast and back,\n"
     "                 Escape leaves; the keys do not play. The status is 0 when\n"
@@ -44,6 +50,7 @@ const char HELP_AFTER_KEYS[] =
     "(~/.local/share/pelmora); A on the title shows them.\n";
 
 const std::size_t HELP_WIDTH = 79;
+const int MAX_SCREEN_SIDE = 16383;  // SDL's surfaces are narrower than 16384
 const char HELP_GOES_ON[] = "      ";
 
 // "  button: keyboard; pad", broken after a "; " where it would pass the width.
@@ -67,6 +74,47 @@ std::string helpRow(const KeyRow& row) {
     return text + line + "\n";
 }
 
+// "WIDTHxHEIGHT", each a whole number, the screen at least the game's.
+bool parseScreenSize(const char* text, DesktopOptions* options) {
+    int width = 0, height = 0, digits = 0;
+    int* number = &width;
+    for (const char* c = text; *c; ++c) {
+        if (*c == 'x' && number == &width && digits > 0) {
+            number = &height;
+            digits = 0;
+        } else if (*c >= '0' && *c <= '9' && ++digits <= 5) {
+            *number = *number * 10 + (*c - '0');
+        } else {
+            return false;
+        }
+    }
+    if (number != &height || digits == 0) return false;
+    if (width < 320 || height < 240 || width > MAX_SCREEN_SIDE || height > MAX_SCREEN_SIDE)
+        return false;
+    options->screenWidth = width;
+    options->screenHeight = height;
+    return true;
+}
+
+// One option and, where it takes one, its value; false when it is none of ours.
+bool parseOption(int argc, const char* const* argv, int* i, DesktopOptions* options) {
+    const char* arg = argv[*i];
+    const char FULL_SCREEN[] = "--fullscreen";
+    const std::size_t fullLength = sizeof FULL_SCREEN - 1;
+    if (std::strcmp(arg, "--trace") == 0) {
+        options->trace = true;
+    } else if (std::strcmp(arg, "--replay") == 0 && *i + 1 < argc && !options->replay) {
+        options->replay = argv[++*i];
+    } else if (std::strncmp(arg, FULL_SCREEN, fullLength) == 0 && !options->fullScreen &&
+               (arg[fullLength] == '\0' ||
+                (arg[fullLength] == '=' && parseScreenSize(arg + fullLength + 1, options)))) {
+        options->fullScreen = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string desktopHelpText() {
@@ -79,10 +127,8 @@ DesktopOptions parseDesktopArguments(int argc, const char* const* argv) {
     DesktopOptions options;
     bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--trace") == 0) {
-            options.trace = true;
-        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc && !options.replay) {
-            options.replay = argv[++i];
+        if (parseOption(argc, argv, &i, &options)) {
+            continue;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             help = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {

@@ -1,5 +1,4 @@
-// The desktop program's command line:
-// `pelmora [--trace] [--replay FILE] | --help | --version`.
+// The desktop program's command line: see DESKTOP_USAGE_LINE.
 #ifndef PELMORA_DESKTOP_OPTIONS_H
 #define PELMORA_DESKTOP_OPTIONS_H
 
@@ -11,6 +10,8 @@ struct DesktopOptions {
     DesktopAction action = DESKTOP_RUN;
     bool trace = false;  // the console's full trace on standard output
     const char* replay = nullptr;  // a kept game to play again, instead of playing
+    bool fullScreen = false;       // start in full screen
+    int screenWidth = 0, screenHeight = 0;  // the screen's size, if given; else SDL's
 };
 
 DesktopOptions parseDesktopArguments(int argc, const char* const* argv);

@@ -21,6 +21,9 @@ int gameWidth = 0, gameHeight = 0;
 int windowBpp = 0;
 Uint32 windowFlags = 0;  // as the game asked, without SDL_FULLSCREEN
 bool fullScreen = false;
+bool fullScreenAsKept = false;  // the player's choice, whatever the command line asked
+bool startFullScreen = false;   // --fullscreen, until the player changes the window
+int givenWidth = 0, givenHeight = 0;  // the screen's size as the command line gave it
 std::vector<Uint8> shown;  // the canvas as last shown; empty when the window has lost it
 
 // Each pixel becomes a factor x factor square; a larger window (full screen)
@@ -127,12 +130,18 @@ SDL_Surface* desktopOpenWindow(int width, int height, int bpp, uint32_t flags, i
     windowBpp = bpp;
     windowFlags = flags & ~static_cast<Uint32>(SDL_FULLSCREEN);
     // Asked before the first mode is set, SDL answers the desktop's size.
-    if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (givenWidth > 0) {
+        screenWidth = givenWidth;
+        screenHeight = givenHeight;
+    } else if (info) {
         screenWidth = info->current_w;
         screenHeight = info->current_h;
     }
     setWindowIcon();
     int first = chosen > 0 ? chosen : fittingWindowScale();
+    fullScreenAsKept = full;
+    full = full || startFullScreen;
     if (!openWindow(first, full) && !openWindow(first, false) && !openWindow(FIRST_SCALE, false))
         return nullptr;
     const SDL_PixelFormat* f = window->format;
@@ -146,6 +155,7 @@ void desktopShow(SDL_Surface* frame) { show(frame); }
 // The last finished frame is shown again at once in the new window.
 void desktopChangeWindow(int factor, bool full) {
     if (!canvas) return;
+    startFullScreen = false;  // the player's choice from now on
     int oldScale = scale;
     bool oldFull = fullScreen;
     if (!openWindow(factor, full)) openWindow(oldScale, oldFull);
@@ -157,3 +167,10 @@ bool desktopWindowOpen() { return canvas != nullptr; }
 int desktopWindowScale() { return scale; }
 int desktopPictureScale() { return pictureScale; }
 bool desktopFullScreen() { return fullScreen; }
+bool desktopKeptFullScreen() { return startFullScreen ? fullScreenAsKept : fullScreen; }
+
+void desktopStartFullScreen(int width, int height) {
+    startFullScreen = true;
+    givenWidth = width > 0 && height > 0 ? width : 0;
+    givenHeight = givenWidth > 0 ? height : 0;
+}

@@ -23,4 +23,11 @@ void desktopShow(SDL_Surface* frame);
 void desktopChangeWindow(int scale, bool full);
 bool desktopWindowOpen();
 
+// Before the window opens: this run starts in full screen, on a screen of
+// width x height (0 x 0: of the size SDL reports), whatever the settings say.
+void desktopStartFullScreen(int width, int height);
+// Full screen as the settings keep it: the player's choice, not this run's
+// command line's until the player changes the window.
+bool desktopKeptFullScreen();
+
 #endif
