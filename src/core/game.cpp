@@ -124,7 +124,11 @@ Game::Game() {
     combo = 0;
 }
 
-Game::~Game() {
+Game::~Game() { teardown(); }
+
+void Game::teardown() {
+    if (tornDown) return;
+    tornDown = 1;
     SDL_JoystickClose(joystick);
     TTF_CloseFont(vera16);
     TTF_CloseFont(vera32);
@@ -168,6 +172,7 @@ void Game::fatalExit(ExitKind kind, const char* message) {
         std::printf("%s%s\n", line.prefix, message);
     std::fflush(stdout);
     platformStartLauncher();
+    teardown();
     std::exit(line.status);
 }
 

@@ -116,6 +116,9 @@ public:
     // The formatted-text buffer shared by every screen.
     char textBuffer[TEXT_BUFFER_SIZE] = {};
 
+    // The teardown has run (teardown()).
+    uint8_t tornDown = 0;
+
     // Fields that mean more than their names: read them through these.
     // The countdown player's run is the start-of-game countdown: START and the
     // host's pause wait for it, groups vanish unscored, the field darkens.
@@ -128,6 +131,10 @@ public:
 
     // Process shell and exits (core/game.cpp).
     [[noreturn]] void fatalExit(ExitKind kind, const char* message);
+    // Fonts, effects, music, the audio device and SDL closed, once: by the
+    // destructor, or by an exit during the construction, when no destructor
+    // is yet due and a sound thread would play on into the exit.
+    void teardown();
     [[noreturn]] void subsystemFailure(const char* message);
     void pollEvents();
 
