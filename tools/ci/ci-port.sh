@@ -32,11 +32,8 @@ lap "the folder's files, names and ELF files"
 #    of RGB565 apart in about a third of the pixels (their @ lines are
 #    checked all the same by the x86 and console runs);
 #  - desktop.headless_run watches the program's files through an LD_PRELOAD
-#    of x86 code;
-#  - data.missing_files and data.damaged_files: a data file refused during
-#    start-up ends the port's programs by SIGSEGV in exit() instead of with
-#    its status, under sdl12-compat only (a fault not yet mended).
-CANNOT='^(scenario\.|sim\.replay_from_|desktop\.headless_run|data\.(missing|damaged)_files)'
+#    of x86 code.
+CANNOT='^(scenario\.|sim\.replay_from_|desktop\.headless_run)'
 for arch in aarch64 armhf; do
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         ctest --test-dir "build-port-$arch" -j"$(nproc)" -E "$CANNOT" --output-on-failure |
