@@ -51,6 +51,8 @@ std::string& settingsPath() {
     return path;
 }
 int chosenScale = 0;            // by F1-F4, now or in an earlier run; 0: none
+int chosenSwap = SWAP_SOUTH;    // the pad's swap button, as kept or as the command line chose
+int swapOnCommandLine = -1;
 bool settingsApplied = false;   // the game holds the kept language, difficulty, volume
 bool settingsComplained = false;  // one line about the file, at most
 
@@ -97,6 +99,7 @@ void readSettings() {
     case SETTINGS_ABSENT: break;
     }
     chosenScale = settings.scale;
+    chosenSwap = swapOnCommandLine >= 0 ? swapOnCommandLine : settings.swapButton;
 }
 
 // Written when something kept has changed since the last write.
@@ -109,6 +112,7 @@ void keepSettings() {
         now.volume = game.volume;
     }
     now.fullScreen = desktopKeptFullScreen();
+    now.swapButton = chosenSwap;
     if (now == settings) return;
     settings = now;
     if (!settingsPath().empty() && !writeSettingsFile(settingsPath(), settings))
@@ -149,6 +153,8 @@ int desktopFilterEvent(const SDL_Event* event) {
 
 void desktopSetTrace(bool on) { tracing = on; }
 
+void desktopChooseSwapButton(int swap) { swapOnCommandLine = swap; }
+
 void desktopApplySettings() {
     game.setLanguage(settings.language);
     game.setDifficulty(settings.difficulty);
@@ -164,6 +170,7 @@ void platformStartup() {
     silenceAlsa();
     readSettings();
     desktopAskCompatLayer();
+    input.usePad(desktopPadNumbering(), static_cast<SwapButton>(chosenSwap));
     // The window's class names the game, as the menu entry's StartupWMClass does.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
 }
@@ -184,6 +191,8 @@ void platformReadButtons(int, uint32_t* word) {
     // Pumped here, the keys are as of now, however long the last pass idled.
     SDL_PumpEvents();
     for (int key; (key = input.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
+    desktopReadPad(&input, now());
+    if (input.quitHeld(now())) quitAsked = 1;  // as a closed window
     *word = input.word(now());
     keepFilterButtons(word);
     keepButtons(word);
