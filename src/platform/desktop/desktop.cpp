@@ -39,10 +39,6 @@ const long NAP_NS = 250000;  // the idle loop's last millisecond, in steps of th
 
 const char WINDOW_CLASS[] = "pelmora";
 
-// A sound server feeds the card in periods of its own and underruns a
-// console-sized buffer; 1024 frames at 22050 Hz is 46 ms.
-const int DESKTOP_AUDIO_BUFFER = 1024;
-
 KeptSettings settings;  // as last written, or as read at start
 // Read during the Game's construction, which may come before this file's
 // own static initialisation: kept where its first use builds it.
@@ -223,7 +219,7 @@ bool platformPlaySilently() {
     return true;
 }
 
-int platformAudioBuffer(int) { return DESKTOP_AUDIO_BUFFER; }
+int platformAudioBuffer(int) { return desktopAudioFrames(); }
 
 const char* platformRegisterDevice() { return "/dev/mem stand-in (ordinary memory)"; }
 
