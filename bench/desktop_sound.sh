@@ -25,7 +25,7 @@ if [ "${BENCH_COMPAT:-0}" = 1 ]; then
 fi
 dir=$(mktemp -d)
 xvfb="" pulse="" pid=""
-trap 'end_started "$pid" "$pulse" "$xvfb"; wait; rm -rf "$dir"' EXIT
+trap 'end_game_then "$pulse" "$xvfb"; wait; rm -rf "$dir"' EXIT
 start_xvfb "$dir" 800x600x24
 xvfb=$XVFB_PID
 mkdir -p "$dir/home" "$dir/runtime"

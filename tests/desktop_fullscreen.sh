@@ -24,7 +24,7 @@ need_compat "$4"
 check="/usr/bin/python3 $(dirname "$0")/../tools/lib/enlarged_check.py"
 dir=$(mktemp -d)
 xvfb="" pid=""
-trap 'end_started "$pid" "$xvfb"; rm -rf "$dir"' EXIT
+trap 'end_game_then "$xvfb"; rm -rf "$dir"' EXIT
 fail() { echo "$1"; grep -v '^SDL_GetTicks' "$dir/out" 2> /dev/null; exit 1; }
 export PELMORA_TEST_TIME=1700000000  # one wallpaper, dealt by that second
 

@@ -22,7 +22,7 @@ need_compat "$5"
 game=$1 sim=$2 fixed=$3 virtual=$4
 dir=$(mktemp -d)
 xvfb="" pid=""
-trap 'exec 3>&-; end_started "$pid" "$xvfb"; rm -rf "$dir"' EXIT
+trap 'exec 3>&-; end_game_then "$xvfb"; rm -rf "$dir"' EXIT
 fail() { echo "$1"; grep -v '^SDL_GetTicks' "$dir/out" 2> /dev/null; exit 1; }
 export XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
 export PELMORA_TEST_TIME=1700000000  # one wallpaper, dealt by that second

@@ -83,6 +83,21 @@ end_started() {
     done
 }
 
+# end_game_then PID...: ends the game started as $pid first, waiting up to
+# 3 s before it is killed (under sdl12-compat a game whose X display goes
+# first spins), then the other processes this script started.
+end_game_then() {
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2> /dev/null
+        for _eg in $(seq 30); do
+            kill -0 "$pid" 2> /dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2> /dev/null
+    fi
+    end_started "$@"
+}
+
 # start_xvfb DIR GEOMETRY: an X display of its own (XVFB_PID); exports DISPLAY.
 start_xvfb() {
     rm -f "$1/display"  # a display before it would be taken for it
