@@ -93,7 +93,7 @@ end_game_then() {
             kill -0 "$pid" 2> /dev/null || break
             sleep 0.1
         done
-        kill -9 "$pid" 2> /dev/null
+        kill -9 "$pid" 2> /dev/null || :
     fi
     end_started "$@"
 }
