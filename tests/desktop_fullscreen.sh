@@ -20,13 +20,11 @@ sim=$2
 fixed=$3
 . "$(dirname "$0")/../tools/lib/common.sh"
 need_tools 77 Xvfb xdotool xwd
-compat=$(find "$4" -name libSDL-1.2.so.0 2> /dev/null | head -n 1)
-[ -n "$compat" ] || { echo "no sdl12-compat in $4 (tools/setup.sh unpacks it)"; exit 77; }
-compat=$(dirname "$compat")
+need_compat "$4"
 check="/usr/bin/python3 $(dirname "$0")/../tools/lib/enlarged_check.py"
 dir=$(mktemp -d)
 xvfb="" pid=""
-trap 'end_started "$pid" "$xvfb"; rm -rf "$dir"' EXIT
+trap 'end_game_then "$xvfb"; rm -rf "$dir"' EXIT
 fail() { echo "$1"; grep -v '^SDL_GetTicks' "$dir/out" 2> /dev/null; exit 1; }
 export PELMORA_TEST_TIME=1700000000  # one wallpaper, dealt by that second
 
@@ -37,16 +35,9 @@ printf 'time %s\nwait 500\ntime %s\nhold B\nwait 16\nrelease all\nwait 300\nshot
 
 # B tapped once the title runs; false when the game's gate did not take it.
 pressed() {
-    for _ in $(seq 100); do
-        grep -q '^SDL_GetTicks' "$dir/out" && break
-        sleep 0.1
-    done
+    line_comes "$dir/out" '^SDL_GetTicks' 100
     xdotool key b
-    for _ in $(seq 20); do
-        grep -q '^SDL_GetTicks(): [0-9]*  lastPress: [1-9]' "$dir/out" && return 0
-        sleep 0.1
-    done
-    return 1
+    line_comes "$dir/out" '^SDL_GetTicks(): [0-9]*  lastPress: [1-9]' 100
 }
 
 # show GEOMETRY LIBRARY-PATH CHECK-OPTIONS WHAT FRAME -- GAME-ARGUMENTS: the
@@ -62,7 +53,7 @@ show() {
         "$game" --trace "$@" > "$dir/out" 2>&1 &
     pid=$!
     focus_game_window || fail "$what: no window with the keyboard"
-    pressed || pressed || fail "$what: B was not taken on the title"
+    pressed || fail "$what: B was not taken on the title"
     source="-root"
     case $options in *--window*) source="-id $WINDOW" ;; esac
     for _ in $(seq 50); do
@@ -84,10 +75,10 @@ show() {
 export XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/window"
 mkdir -p "$dir/window/pelmora"
 printf 'scale=1\n' > "$dir/window/pelmora/settings"
-show 640x480x24 "$compat" "--window --within 1" compat-1x "$dir/menu.png" --
+show 640x480x24 "$COMPAT" "--window --within 1" compat-1x "$dir/menu.png" --
 export XDG_CONFIG_HOME="$dir/config"
 for geometry in 640x480 720x720 1280x720; do
-    show "${geometry}x24" "$compat" "" "compat-$geometry" "$dir/compat-1x.xwd" -- --fullscreen
+    show "${geometry}x24" "$COMPAT" "" "compat-$geometry" "$dir/compat-1x.xwd" -- --fullscreen
 done
 show 854x480x24 "" "" sdl-854x480 "$dir/menu.png" -- --fullscreen=854x480
 if [ -e "$dir/config/pelmora/settings" ] && grep -qx 'fullscreen=1' "$dir/config/pelmora/settings"

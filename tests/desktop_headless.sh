@@ -53,7 +53,7 @@ env -u DISPLAY "$game" --bogus > "$out" 2> "$err"
 status=$?
 [ "$status" -eq 2 ] || fail "a wrong argument gave status $status"
 [ -s "$out" ] && fail "a wrong argument printed on standard output"
-[ "$(cat "$err")" = "usage: pelmora [--trace] [--fullscreen[=WxH]] [--replay FILE] | --help | --version" ] ||
+[ "$(cat "$err")" = "usage: pelmora [--trace] [--fullscreen[=WxH]] [--swap-button south|console] [--replay FILE] | --help | --version" ] ||
     fail "not the usage line"
 env -u DISPLAY "$game" --version > "$out" 2> "$err" || fail "--version failed"
 grep -qx 'pelmora [0-9][0-9.]*' "$out" || fail "no version"

@@ -1,12 +1,14 @@
 #!/bin/sh
 # The desktop game's sound through a real PulseAudio daemon (a null sink on a
-# private socket), on a virtual X display with real key presses: over 16 s
-# of title, menus and play the daemon logs no underrun after the first 2 s.
-# Then the daemon is stopped mid-game: the game plays on silently, answers
-# the keys and ends normally. Status 77 (skipped) only without pulseaudio.
+# private socket), on a virtual X display with real key presses: the daemon
+# holds under 50 ms of the game's stream, so an effect is heard within 50 ms
+# of its frame, and over 16 s of title, menus and play logs no underrun
+# after the first 2 s. Then the daemon is stopped mid-game: the game plays
+# on silently, answers the keys and ends normally. Status 77 (skipped) only
+# without pulseaudio.
 #
 # On a machine busy with other work the game's sound thread can wait longer
-# than its 46 ms buffer for a processor, so a session with underruns is
+# than its 23 ms buffer for a processor, so a session with underruns is
 # played again, up to five in all; the console's 64-frame buffer underruns
 # dozens of times in every session.
 set -u
@@ -48,6 +50,10 @@ session() {
 
     sleep 2
     grep -q 'sink-input.c: Created input' "$dir/log" || fail "the game opened no stream"
+    # "Final latency 46.44 ms = ...": the game's stream is the last one set up.
+    held=$(sed -n 's/.*protocol-native.c: Final latency \([0-9]*\)\..*/\1/p' "$dir/log" |
+           tail -n 1)
+    [ -n "$held" ] && [ "$held" -lt 50 ] || fail "the daemon holds ${held:-?} ms of the stream"
     settled=$(wc -l < "$dir/log")
     sleep 4              # title
     tap b 3              # main menu

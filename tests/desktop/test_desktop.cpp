@@ -334,6 +334,82 @@ TEST(DesktopKeys, PadButtonsHatAndStickLikeTheKeyboard) {
         << "inside the dead zone";
 }
 
+// The word a pad button makes at once, with the pad numbered and its swap
+// button chosen so.
+uint32_t padButtonWord(PadNumbering numbering, SwapButton swap, int button) {
+    DesktopInput input;
+    input.usePad(numbering, swap);
+    input.take(padButton(button, true), 10);
+    return input.word(10);
+}
+
+// Each button by its number, as SDL 1.2 numbers a Linux pad's and as
+// sdl12-compat a game controller's (its d-pad four buttons); the console's
+// layout moves the four face buttons only.
+TEST(DesktopKeys, PadButtonsByNumberingAndSwapButton) {
+    const int NOTHING = -1;
+    const struct {
+        PadNumbering numbering;
+        int button;
+        int south, console;  // the bit pressed with each swap button
+    } cases[] = {
+        {PAD_LINUX, 0, BIT_B, BIT_X},       {PAD_LINUX, 1, BIT_A, BIT_B},
+        {PAD_LINUX, 2, BIT_Y, BIT_A},       {PAD_LINUX, 3, BIT_X, BIT_Y},
+        {PAD_LINUX, 4, BIT_L, BIT_L},       {PAD_LINUX, 5, BIT_R, BIT_R},
+        {PAD_LINUX, 6, BIT_SELECT, BIT_SELECT}, {PAD_LINUX, 7, BIT_START, BIT_START},
+        {PAD_LINUX, 8, NOTHING, NOTHING},   {PAD_LINUX, 11, NOTHING, NOTHING},
+        {PAD_GAME_CONTROLLER, 0, BIT_B, BIT_X}, {PAD_GAME_CONTROLLER, 1, BIT_A, BIT_B},
+        {PAD_GAME_CONTROLLER, 2, BIT_Y, BIT_A}, {PAD_GAME_CONTROLLER, 3, BIT_X, BIT_Y},
+        {PAD_GAME_CONTROLLER, 4, BIT_SELECT, BIT_SELECT},
+        {PAD_GAME_CONTROLLER, 5, NOTHING, NOTHING},  // guide
+        {PAD_GAME_CONTROLLER, 6, BIT_START, BIT_START},
+        {PAD_GAME_CONTROLLER, 7, NOTHING, NOTHING},  // stick presses
+        {PAD_GAME_CONTROLLER, 8, NOTHING, NOTHING},
+        {PAD_GAME_CONTROLLER, 9, BIT_L, BIT_L},     {PAD_GAME_CONTROLLER, 10, BIT_R, BIT_R},
+        {PAD_GAME_CONTROLLER, 11, BIT_UP, BIT_UP},  {PAD_GAME_CONTROLLER, 12, BIT_DOWN, BIT_DOWN},
+        {PAD_GAME_CONTROLLER, 13, BIT_LEFT, BIT_LEFT},
+        {PAD_GAME_CONTROLLER, 14, BIT_RIGHT, BIT_RIGHT},
+        {PAD_GAME_CONTROLLER, 15, NOTHING, NOTHING},  // beyond the d-pad
+        {PAD_GAME_CONTROLLER, 31, NOTHING, NOTHING},
+        {PAD_GAME_CONTROLLER, 255, NOTHING, NOTHING},
+    };
+    for (const auto& c : cases) {
+        const int bits[] = {c.south, c.console};
+        for (SwapButton swap : {SWAP_SOUTH, SWAP_CONSOLE})
+            EXPECT_EQ(padButtonWord(c.numbering, swap, c.button),
+                      bits[swap] == NOTHING ? 0u : bitOf(bits[swap]))
+                << (c.numbering == PAD_LINUX ? "Linux" : "game controller") << " button "
+                << c.button << (swap == SWAP_SOUTH ? ", B south" : ", the console's layout");
+    }
+}
+
+// Half a second of both on the pad, whichever numbering; the keyboard's
+// Enter and Escape, or the pad's START alone, never.
+TEST(DesktopKeys, PadStartAndSelectHeldTogetherAskToEnd) {
+    const struct {
+        PadNumbering numbering;
+        int start, select;
+    } pads[] = {{PAD_LINUX, 7, 6}, {PAD_GAME_CONTROLLER, 6, 4}};
+    for (const auto& p : pads) {
+        DesktopInput input;
+        input.usePad(p.numbering, SWAP_CONSOLE);
+        input.take(padButton(p.start, true), 1000);
+        EXPECT_FALSE(input.quitHeld(3000)) << "START alone";
+        input.take(padButton(p.select, true), 1100);
+        EXPECT_FALSE(input.quitHeld(1100 + QUIT_HOLD_MS - 1));
+        EXPECT_TRUE(input.quitHeld(1100 + QUIT_HOLD_MS));
+        input.take(padButton(p.start, false), 1700);
+        EXPECT_FALSE(input.quitHeld(3000)) << "let go";
+        input.take(padButton(p.start, true), 4000);
+        EXPECT_FALSE(input.quitHeld(4000 + QUIT_HOLD_MS - 1)) << "held together anew";
+        EXPECT_TRUE(input.quitHeld(4000 + QUIT_HOLD_MS));
+    }
+    DesktopInput input;
+    input.take(keyEvent(SDLK_RETURN, true), 1000);
+    input.take(keyEvent(SDLK_ESCAPE, true), 1000);
+    EXPECT_FALSE(input.quitHeld(5000)) << "the keyboard";
+}
+
 TEST(DesktopKeys, FocusLossReleasesKeysAndAsksForAPauseUntilItComesBack) {
     // A key let go in another window sends no key-up here.
     EXPECT_EQ(framesWith({{100, keyEvent(SDLK_DOWN, true), false},
@@ -389,6 +465,11 @@ TEST(DesktopOptions, CommandLines) {
         {{"--fullscreen"}, DESKTOP_RUN, false},
         {{"--fullscreen=640x480", "--trace"}, DESKTOP_RUN, true},
         {{"--fullscreen", "--fullscreen"}, DESKTOP_USAGE, false},
+        {{"--swap-button", "console"}, DESKTOP_RUN, false},
+        {{"--swap-button", "south", "--trace"}, DESKTOP_RUN, true},
+        {{"--swap-button", "east"}, DESKTOP_USAGE, false},
+        {{"--swap-button"}, DESKTOP_USAGE, false},
+        {{"--swap-button", "south", "--swap-button", "south"}, DESKTOP_USAGE, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"pelmora"};
@@ -411,8 +492,8 @@ DesktopOptions parsed(std::vector<const char*> args) {
     return parseDesktopArguments(static_cast<int>(args.size()), args.data());
 }
 
-// A screen's size, whole numbers, at least the game's own.
-TEST(DesktopOptions, FullScreenSizes) {
+// A screen's size, whole numbers, at least the game's own; a swap button.
+TEST(DesktopOptions, FullScreenSizesAndSwapButtons) {
     const struct {
         const char* arg;
         int width, height;  // 0 x 0: as SDL reports; -1: refused
@@ -440,6 +521,9 @@ TEST(DesktopOptions, FullScreenSizes) {
         EXPECT_EQ(options.screenHeight, c.height) << c.arg;
     }
     EXPECT_FALSE(parsed({}).fullScreen);
+    EXPECT_EQ(parsed({}).swapButton, -1) << "as kept";
+    EXPECT_EQ(parsed({"--swap-button", "south"}).swapButton, SWAP_SOUTH);
+    EXPECT_EQ(parsed({"--swap-button", "console"}).swapButton, SWAP_CONSOLE);
 }
 
 TEST(DesktopSettingsFile, WhereItIs) {
@@ -464,6 +548,8 @@ TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
     KeptSettings defaults;
     KeptSettings german;
     german.language = 2;
+    KeptSettings console;
+    console.swapButton = SWAP_CONSOLE;
     struct {
         const char* what;
         std::string text;
@@ -484,6 +570,12 @@ TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
         {"spaces", "volume = 32\n", SETTINGS_DAMAGED, defaults},
         {"unknown key", "colour=3\n", SETTINGS_DAMAGED, defaults},
         {"too large to be ours", std::string(100000, '#'), SETTINGS_DAMAGED, defaults},
+        {"the console's layout of the pad", "swapbutton=1\n", SETTINGS_READ, console},
+        {"a swap button beyond the two", "swapbutton=2\nlanguage=2\n", SETTINGS_DAMAGED, german},
+        {"a file from before the swap button",
+         "# Pelmora's settings, written by the game.\n"
+         "language=2\ndifficulty=0\nvolume=96\nscale=0\nfullscreen=0\n",
+         SETTINGS_READ, german},
     };
     for (const auto& c : cases) {
         writeFile(path, c.text);
@@ -510,6 +602,7 @@ TEST(DesktopSettingsFile, WrittenWholeThroughARename) {
     kept.volume = 0;
     kept.scale = 4;
     kept.fullScreen = true;
+    kept.swapButton = SWAP_CONSOLE;
     ASSERT_TRUE(writeSettingsFile(path, kept));
     KeptSettings read;
     EXPECT_EQ(readSettingsFile(path, &read), SETTINGS_READ);
@@ -787,6 +880,33 @@ void quitThroughTheLoop() {
 TEST(DesktopQuitDeathTest, AQuitRequestEndsTheGameAsQuitDoes) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(quitThroughTheLoop(), ::testing::ExitedWithCode(0), "^Game exited normally\n$");
+}
+
+// START and SELECT held on the pad through the layer and the loop, on a
+// clock of this test's own.
+uint32_t quitClock = 0;
+uint32_t quitClockNow() { return quitClock; }
+
+void startAndSelectHeldThroughTheLoop() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    desktopUseClock(quitClockNow);
+    SDL_Event start = padButton(7, true), select = padButton(6, true);
+    desktopFilterEvent(&start);
+    desktopFilterEvent(&select);
+    LoopStamps stamps;
+    for (int pass = 0; pass < 1000; ++pass) {
+        ++quitClock;
+        mainLoopPass(stamps);
+    }
+    std::fprintf(stderr, "still running\n");
+    std::_Exit(9);
+}
+
+TEST(DesktopQuitDeathTest, ThePadsStartAndSelectHeldEndTheGameAsQuitDoes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startAndSelectHeldThroughTheLoop(), ::testing::ExitedWithCode(0),
+                "Game exited normally\n$");
 }
 
 TEST(DesktopTrace, OnlyWhenAsked) {

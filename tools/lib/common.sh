@@ -83,8 +83,24 @@ end_started() {
     done
 }
 
+# end_game_then PID...: ends the game started as $pid first, waiting up to
+# 3 s before it is killed (under sdl12-compat a game whose X display goes
+# first spins), then the other processes this script started.
+end_game_then() {
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2> /dev/null
+        for _eg in $(seq 30); do
+            kill -0 "$pid" 2> /dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2> /dev/null || :
+    fi
+    end_started "$@"
+}
+
 # start_xvfb DIR GEOMETRY: an X display of its own (XVFB_PID); exports DISPLAY.
 start_xvfb() {
+    rm -f "$1/display"  # a display before it would be taken for it
     # -noreset: each xdotool call would otherwise reset the display as it
     # leaves, and a game connecting just then finds none.
     Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp -noreset 3> "$1/display" 2> /dev/null &
@@ -125,6 +141,25 @@ ended() {
     wait "$pid"
     status=$?
     pid=""
+}
+
+# need_compat FOLDER: COMPAT, the folder of libSDL-1.2.so.0 in the sdl12-compat
+# unpacked under FOLDER; leaves with 77 (skipped) when there is none.
+need_compat() {
+    COMPAT=$(find "$1" -name libSDL-1.2.so.0 2> /dev/null | head -n 1)
+    [ -n "$COMPAT" ] || { echo "no sdl12-compat in $1 (tools/setup.sh unpacks it)"; exit 77; }
+    COMPAT=$(dirname "$COMPAT")
+}
+
+# line_comes OUT PATTERN TENTHS: waits up to TENTHS tenths of a second for a
+# line matching PATTERN in the file OUT; false when none came. A game run
+# with --trace prints a gate line ('^SDL_GetTicks') once its loop runs.
+line_comes() {
+    for _lc in $(seq "$3"); do
+        grep -q "$2" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # focus_game_window: waits for the game's window and gives it the keyboard

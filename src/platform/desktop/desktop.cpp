@@ -39,10 +39,6 @@ const long NAP_NS = 250000;  // the idle loop's last millisecond, in steps of th
 
 const char WINDOW_CLASS[] = "pelmora";
 
-// A sound server feeds the card in periods of its own and underruns a
-// console-sized buffer; 1024 frames at 22050 Hz is 46 ms.
-const int DESKTOP_AUDIO_BUFFER = 1024;
-
 KeptSettings settings;  // as last written, or as read at start
 // Read during the Game's construction, which may come before this file's
 // own static initialisation: kept where its first use builds it.
@@ -51,6 +47,8 @@ std::string& settingsPath() {
     return path;
 }
 int chosenScale = 0;            // by F1-F4, now or in an earlier run; 0: none
+int chosenSwap = SWAP_SOUTH;    // the pad's swap button, as kept or as the command line chose
+int swapOnCommandLine = -1;
 bool settingsApplied = false;   // the game holds the kept language, difficulty, volume
 bool settingsComplained = false;  // one line about the file, at most
 
@@ -97,6 +95,7 @@ void readSettings() {
     case SETTINGS_ABSENT: break;
     }
     chosenScale = settings.scale;
+    chosenSwap = swapOnCommandLine >= 0 ? swapOnCommandLine : settings.swapButton;
 }
 
 // Written when something kept has changed since the last write.
@@ -109,6 +108,7 @@ void saveSettings() {
         now.volume = game.volume;
     }
     now.fullScreen = desktopKeptFullScreen();
+    now.swapButton = chosenSwap;
     if (now == settings) return;
     settings = now;
     if (!settingsPath().empty() && !writeSettingsFile(settingsPath(), settings))
@@ -151,6 +151,8 @@ int desktopFilterEvent(const SDL_Event* event) {
 
 void desktopSetTrace(bool on) { tracing = on; }
 
+void desktopChooseSwapButton(int swap) { swapOnCommandLine = swap; }
+
 void desktopApplySettings() {
     game.setLanguage(settings.language);
     game.setDifficulty(settings.difficulty);
@@ -166,6 +168,7 @@ void platformStartup() {
     silenceAlsa();
     readSettings();
     desktopAskCompatLayer();
+    keys.usePad(desktopPadNumbering(), static_cast<SwapButton>(chosenSwap));
     // The window's class names the game, as the menu entry's StartupWMClass does.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
 }
@@ -174,16 +177,19 @@ void platformReadPass(PassInput* input) {
     // Pumped here, the keys are as of now, however long the last pass idled.
     SDL_PumpEvents();
     for (int key; (key = keys.takeWindowKey()) != WINDOW_KEY_NONE;) applyWindowKey(key);
-    input->ticks = now();
+    uint32_t at = now();
+    desktopReadPad(&keys, at);
+    if (keys.quitHeld(at)) quitAsked = 1;  // as a closed window
+    input->ticks = at;
     input->calendar = static_cast<int64_t>(std::time(nullptr));
-    input->word = keys.word(input->ticks);
+    input->word = keys.word(at);
     input->quit = quitAsked != 0;
     input->pause = keys.wantsPause();
 }
 
 bool platformTracing() { return tracing; }
 
-int platformAudioBuffer(int) { return DESKTOP_AUDIO_BUFFER; }
+int platformAudioBuffer(int) { return desktopAudioFrames(); }
 
 SDL_Surface* platformSetVideoMode(int width, int height, int bpp, uint32_t flags) {
     // SDL has turned SIGINT and SIGTERM into quit requests, which now end

@@ -14,6 +14,10 @@ int desktopFilterEvent(const SDL_Event* event);
 // The console's full trace on standard output (pelmora --trace).
 void desktopSetTrace(bool on);
 
+// Before the game is built: the pad's swap button (a SwapButton) the command
+// line chose, kept from this run on.
+void desktopChooseSwapButton(int swap);
+
 // Gives the built game the language, difficulty and volume kept from the
 // last run (the window's scale and full screen it has taken already).
 void desktopApplySettings();

@@ -32,6 +32,7 @@ __attribute__((constructor(101))) void readCommandLine(int argc, char** argv, ch
     }
     desktopSetTrace(options.trace);
     if (options.fullScreen) desktopStartFullScreen(options.screenWidth, options.screenHeight);
+    if (options.swapButton >= 0) desktopChooseSwapButton(options.swapButton);
     // Refused before any window opens.
     if (options.replay && !desktopLoadReplay(options.replay)) std::exit(2);
 }

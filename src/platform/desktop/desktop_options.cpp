@@ -9,8 +9,9 @@
 #define PELMORA_VERSION "unknown"
 #endif
 
-#define USAGE \
-    "usage: pelmora [--trace] [--fullscreen[=WxH]] [--replay FILE] | --help | --version\n"
+#define USAGE                                                                      \
+    "usage: pelmora [--trace] [--fullscreen[=WxH]] [--swap-button south|console] " \
+    "[--replay FILE] | --help | --version\n"
 
 const char DESKTOP_USAGE_LINE[] = USAGE;
 
@@ -28,6 +29,10 @@ const char HELP_OPTIONS[] = USAGE
     "                 start in full screen, on a screen of W x H pixels or of the\n"
     "                 size SDL reports: the picture at the largest whole scale that\n"
     "                 fits, black around it (this run only; F11 still switches)\n"
+    "  --swap-button south|console\n"
+    "                 which of the pad's face buttons is B, the swap, kept for the\n"
+    "                 next runs: the south one (A east, X north, Y west), or the\n"
+    "                 east one, as on the console (X south, A west, Y north)\n"
     "  --replay FILE  play a kept game again at its own pace, with sound: Space\n"
     "                 pauses, Right switches to four times as fast and back,\n"
     "                 Escape leaves; the keys do not play. The status is 0 when\n"
@@ -40,14 +45,16 @@ const char HELP_OPTIONS[] = USAGE
 const char HELP_AFTER_KEYS[] =
     "\n"
     "A press acts once, however long it is held; directions and volume repeat.\n"
+    "The pad's START and SELECT held together for half a second end the game as\n"
+    "the main menu's Quit does.\n"
     "\n"
     "Window: F1-F4 scale 1x-4x (at first the largest that fits), F11 full screen.\n"
     "Closing the window ends the game like the main menu's Quit (status 0); losing\n"
     "focus pauses a running game. Without an audio device the game plays silently.\n"
-    "Language, difficulty, volume, scale and full screen are kept in\n"
-    "$XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings). The ten best\n"
-    "games of each difficulty are kept with their replays in $XDG_DATA_HOME/pelmora\n"
-    "(~/.local/share/pelmora); A on the title shows them.\n";
+    "Language, difficulty, volume, scale, full screen and the swap button are kept\n"
+    "in $XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings). The ten\n"
+    "best games of each difficulty are kept with their replays in\n"
+    "$XDG_DATA_HOME/pelmora (~/.local/share/pelmora); A on the title shows them.\n";
 
 const std::size_t HELP_WIDTH = 79;
 const int MAX_SCREEN_SIDE = 16383;  // SDL's surfaces are narrower than 16384
@@ -109,6 +116,12 @@ bool parseOption(int argc, const char* const* argv, int* i, DesktopOptions* opti
                (arg[fullLength] == '\0' ||
                 (arg[fullLength] == '=' && parseScreenSize(arg + fullLength + 1, options)))) {
         options->fullScreen = true;
+    } else if (std::strcmp(arg, "--swap-button") == 0 && *i + 1 < argc &&
+               options->swapButton < 0) {
+        const char* which = argv[++*i];
+        if (std::strcmp(which, "south") == 0) options->swapButton = SWAP_SOUTH;
+        else if (std::strcmp(which, "console") == 0) options->swapButton = SWAP_CONSOLE;
+        else return false;
     } else {
         return false;
     }

@@ -12,6 +12,7 @@ struct DesktopOptions {
     const char* replay = nullptr;  // a kept game to play again, instead of playing
     bool fullScreen = false;       // start in full screen
     int screenWidth = 0, screenHeight = 0;  // the screen's size, if given; else SDL's
+    int swapButton = -1;  // a SwapButton to keep, or -1: as kept
 };
 
 DesktopOptions parseDesktopArguments(int argc, const char* const* argv);

@@ -106,15 +106,31 @@ void DesktopInput::releaseKeyboard(uint32_t now) {
     update(now);
 }
 
-void DesktopInput::update(uint32_t now) {
-    uint32_t fresh = hatWord | axisBits(axisX, axisY);
-    for (int row = 0; row < KEY_ROW_COUNT; ++row) {
-        const KeyRow& r = KEY_ROWS[row];
-        if (r.padButton >= 0 && r.padButton < PAD_BUTTONS && padButtonDown[r.padButton])
-            fresh |= 1u << r.keys[0].bit;
-        for (const KeyBit* k = r.keys; k->key != SDLK_UNKNOWN; ++k)
-            if (keyDown[k->key]) fresh |= 1u << k->bit;
+bool DesktopInput::padDown(PadButton button) const {
+    int number = padButtonNumber(numbering, padButtonFor(button, swap));
+    return number >= 0 && number < PAD_BUTTONS && padButtonDown[number];
+}
+
+uint32_t DesktopInput::padBits() const {
+    uint32_t word = hatWord | axisBits(axisX, axisY);
+    if (numbering == PAD_GAME_CONTROLLER) {
+        const int directions[] = {BIT_UP, BIT_DOWN, BIT_LEFT, BIT_RIGHT};
+        for (int i = 0; i < 4; ++i)
+            if (padButtonDown[DPAD_BUTTONS[i]]) word |= 1u << directions[i];
     }
+    for (int row = 0; row < KEY_ROW_COUNT; ++row)
+        if (padDown(KEY_ROWS[row].padButton)) word |= 1u << KEY_ROWS[row].keys[0].bit;
+    return word;
+}
+
+void DesktopInput::update(uint32_t now) {
+    uint32_t fresh = padBits();
+    for (int row = 0; row < KEY_ROW_COUNT; ++row)
+        for (const KeyBit* k = KEY_ROWS[row].keys; k->key != SDLK_UNKNOWN; ++k)
+            if (keyDown[k->key]) fresh |= 1u << k->bit;
+    bool chord = padDown(PAD_START) && padDown(PAD_BACK);
+    if (chord && !quitChord) quitChordAt = now;
+    quitChord = chord;
     uint32_t pressed = fresh & ~held;
     for (int bit = 0; bit < WORD_BITS; ++bit) {
         uint32_t mask = 1u << bit;
@@ -165,4 +181,13 @@ int DesktopInput::takeWindowKey() {
     --windowKeyCount;
     for (int i = 0; i < windowKeyCount; ++i) windowKeys[i] = windowKeys[i + 1];
     return key;
+}
+
+void DesktopInput::usePad(PadNumbering padNumbering, SwapButton swapButton) {
+    numbering = padNumbering;
+    swap = swapButton;
+}
+
+bool DesktopInput::quitHeld(uint32_t now) const {
+    return quitChord && now - quitChordAt >= QUIT_HOLD_MS;
 }

@@ -10,6 +10,9 @@
 // held past the gate, which would accept it again. Its press is shown until
 // the game accepts it, or until a frame with the gate open has passed it by,
 // so a press made while the gate is closed acts when the gate opens.
+//
+// The pad's START and SELECT held together for QUIT_HOLD_MS ask the game to
+// end, as a handheld's firmware expects of its games.
 #ifndef PELMORA_DESKTOP_INPUT_H
 #define PELMORA_DESKTOP_INPUT_H
 
@@ -18,8 +21,10 @@
 #include <SDL/SDL_events.h>
 
 #include "input/buttons.h"
+#include "platform/keys/desktop_keys.h"
 
 const uint32_t REPEAT_DELAY_MS = 170;
+const uint32_t QUIT_HOLD_MS = 500;
 
 // Keys that act on the window rather than the game.
 enum WindowKey : int {
@@ -50,14 +55,22 @@ public:
     // The oldest window key pressed and not yet taken, or WINDOW_KEY_NONE.
     int takeWindowKey();
 
+    // How the pad's buttons are numbered, and which face button swaps
+    // (at first: Linux's numbers, the south button).
+    void usePad(PadNumbering numbering, SwapButton swap);
+    // The pad's START and SELECT have been held together long enough.
+    bool quitHeld(uint32_t now) const;
+
 private:
     static const int KEY_COUNT = SDLK_LAST;
-    static const int PAD_BUTTONS = 8;
+    static const int PAD_BUTTONS = 32;
     static const int WORD_BITS = BUTTON_WORD_BITS;
     static const int WINDOW_QUEUE = 8;
 
     void update(uint32_t now);
     void releaseKeyboard(uint32_t now);
+    bool padDown(PadButton button) const;
+    uint32_t padBits() const;
 
     // All zero, so a DesktopInput at namespace scope is ready before any
     // static construction runs.
@@ -65,6 +78,10 @@ private:
     bool padButtonDown[PAD_BUTTONS] = {};
     uint32_t hatWord = 0;
     int16_t axisX = 0, axisY = 0;
+    PadNumbering numbering = PAD_LINUX;
+    SwapButton swap = SWAP_SOUTH;
+    bool quitChord = false;    // the pad's START and SELECT both held
+    uint32_t quitChordAt = 0;  // since when
 
     uint32_t held = 0;          // bits held by any key or pad contact
     uint32_t pending = 0;       // pressed and not yet read by a logic frame

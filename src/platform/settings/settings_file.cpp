@@ -26,6 +26,7 @@ const Range RANGES[] = {
     {"difficulty", &KeptSettings::difficulty, 0, DIFFICULTY_COUNT - 1, 1},
     {"volume", &KeptSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
     {"scale", &KeptSettings::scale, 0, 4, 1},  // 0: chosen by the screen
+    {"swapbutton", &KeptSettings::swapButton, SWAP_SOUTH, SWAP_CONSOLE, 1},
 };
 
 // A whole decimal number and nothing else, or false.
@@ -67,7 +68,8 @@ bool makeFolder(const std::string& path) {
 
 bool KeptSettings::operator==(const KeptSettings& other) const {
     return language == other.language && difficulty == other.difficulty &&
-           volume == other.volume && scale == other.scale && fullScreen == other.fullScreen;
+           volume == other.volume && scale == other.scale && fullScreen == other.fullScreen &&
+           swapButton == other.swapButton;
 }
 
 std::string settingsFilePath() {
@@ -117,12 +119,15 @@ SettingsRead readSettingsFile(const std::string& path, KeptSettings* settings) {
 }
 
 std::string formatSettingsFile(const KeptSettings& settings) {
-    char text[256];
+    char text[512];
     std::snprintf(text, sizeof text,
                   "# Pelmora's settings, written by the game.\n"
-                  "language=%d\ndifficulty=%d\nvolume=%d\nscale=%d\nfullscreen=%d\n",
+                  "language=%d\ndifficulty=%d\nvolume=%d\nscale=%d\nfullscreen=%d\n"
+                  "# The pad's button that swaps: 0 the south one, 1 the east one, as on\n"
+                  "# the console (with X south, A west, Y north).\n"
+                  "swapbutton=%d\n",
                   settings.language, settings.difficulty, settings.volume, settings.scale,
-                  settings.fullScreen ? 1 : 0);
+                  settings.fullScreen ? 1 : 0, settings.swapButton);
     return text;
 }
 

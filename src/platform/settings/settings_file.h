@@ -1,5 +1,6 @@
 // What the desktop game and the browser page keep between runs: language,
-// difficulty, volume, and the desktop's window scale and full screen, in
+// difficulty, volume, and the desktop's window scale, full screen and pad's
+// swap button, in
 // $XDG_CONFIG_HOME/pelmora/settings (~/.config/pelmora/settings by default;
 // the page has its browser's storage mounted there). The console keeps
 // nothing. Nothing here talks to SDL or to the game; the defaults are the
@@ -11,6 +12,7 @@
 
 #include "audio/volume.h"
 #include "gfx/text.h"
+#include "platform/keys/desktop_keys.h"
 
 struct KeptSettings {
     int language = LANGUAGE_ENGLISH;  // or LANGUAGE_GERMAN
@@ -18,6 +20,7 @@ struct KeptSettings {
     int volume = VOLUME_START;        // 0 to VOLUME_MAX in steps of VOLUME_STEP
     int scale = 0;       // 1 to 4 as F1-F4 chose; 0: the largest that fits the screen
     bool fullScreen = false;
+    int swapButton = SWAP_SOUTH;  // or SWAP_CONSOLE
 
     bool operator==(const KeptSettings& other) const;
     bool operator!=(const KeptSettings& other) const { return !(*this == other); }
