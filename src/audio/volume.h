@@ -1,5 +1,5 @@
 // The mixer's volume as the game steps it, apart from the Game so that the
-// desktop's kept settings share it without the game's libraries.
+// desktop's saved settings share it without the game's libraries.
 #ifndef PELMORA_VOLUME_H
 #define PELMORA_VOLUME_H
 

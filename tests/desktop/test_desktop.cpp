@@ -545,16 +545,16 @@ TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
     char folder[] = "/tmp/pelmora-settings.XXXXXX";
     ASSERT_TRUE(mkdtemp(folder));
     std::string path = std::string(folder) + "/settings";
-    KeptSettings defaults;
-    KeptSettings german;
+    SavedSettings defaults;
+    SavedSettings german;
     german.language = 2;
-    KeptSettings console;
+    SavedSettings console;
     console.swapButton = SWAP_CONSOLE;
     struct {
         const char* what;
         std::string text;
         SettingsRead result;
-        KeptSettings expected;
+        SavedSettings expected;
     } cases[] = {
         {"what the game writes", formatSettingsFile(german), SETTINGS_READ, german},
         {"one value", "language=2\n", SETTINGS_READ, german},
@@ -579,11 +579,11 @@ TEST(DesktopSettingsFile, DamagedFilesGiveDefaultsWhereTheyAreWrong) {
     };
     for (const auto& c : cases) {
         writeFile(path, c.text);
-        KeptSettings read;
+        SavedSettings read;
         EXPECT_EQ(readSettingsFile(path, &read), c.result) << c.what;
         EXPECT_TRUE(read == c.expected) << c.what;
     }
-    KeptSettings read;
+    SavedSettings read;
     EXPECT_EQ(readSettingsFile(std::string(folder) + "/absent", &read), SETTINGS_ABSENT);
     EXPECT_EQ(readSettingsFile(folder, &read), SETTINGS_UNREADABLE) << "a folder";
     EXPECT_TRUE(read == defaults);
@@ -596,7 +596,7 @@ TEST(DesktopSettingsFile, WrittenWholeThroughARename) {
     ASSERT_TRUE(mkdtemp(folder));
     // Two folders that do not exist yet, as on a first run.
     std::string path = std::string(folder) + "/config/pelmora/settings";
-    KeptSettings kept;
+    SavedSettings kept;
     kept.language = 2;
     kept.difficulty = 3;
     kept.volume = 0;
@@ -604,7 +604,7 @@ TEST(DesktopSettingsFile, WrittenWholeThroughARename) {
     kept.fullScreen = true;
     kept.swapButton = SWAP_CONSOLE;
     ASSERT_TRUE(writeSettingsFile(path, kept));
-    KeptSettings read;
+    SavedSettings read;
     EXPECT_EQ(readSettingsFile(path, &read), SETTINGS_READ);
     EXPECT_TRUE(read == kept);
     struct stat info;
@@ -769,7 +769,7 @@ TEST_F(DesktopGame, ChangedSettingsAreWrittenAtTheNextFrame) {
     game.changeVolume(volume == 0 ? VOLUME_STEP : -VOLUME_STEP);
     game.setLanguage(language == LANGUAGE_ENGLISH ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH);
     run(20);
-    KeptSettings read;
+    SavedSettings read;
     ASSERT_EQ(readSettingsFile(settingsFilePath(), &read), SETTINGS_READ);
     EXPECT_EQ(read.volume, game.volume);
     EXPECT_EQ(read.language, game.language);
@@ -783,7 +783,7 @@ TEST_F(DesktopGame, ChangedSettingsAreWrittenAtTheNextFrame) {
 
 // As at a start after a run that kept other settings: the game takes them,
 // and the mixer plays effects and music at the kept volume.
-TEST_F(DesktopGame, KeptSettingsReachTheGameAndTheMixer) {
+TEST_F(DesktopGame, SavedSettingsReachTheGameAndTheMixer) {
     desktopApplySettings();
     int32_t volume = game.volume, language = game.language, difficulty = game.difficulty;
     game.setVolume(volume == 32 ? 48 : 32);

@@ -39,7 +39,7 @@ const long NAP_NS = 250000;  // the idle loop's last millisecond, in steps of th
 
 const char WINDOW_CLASS[] = "pelmora";
 
-KeptSettings settings;  // as last written, or as read at start
+SavedSettings settings;  // as last written, or as read at start
 // Read during the Game's construction, which may come before this file's
 // own static initialisation: kept where its first use builds it.
 std::string& settingsPath() {
@@ -100,7 +100,7 @@ void readSettings() {
 
 // Written when something kept has changed since the last write.
 void saveSettings() {
-    KeptSettings now = settings;
+    SavedSettings now = settings;
     now.scale = chosenScale;
     if (settingsApplied) {
         now.language = game.language;

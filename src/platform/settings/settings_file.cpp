@@ -17,16 +17,16 @@ const std::size_t MAX_FILE_BYTES = 4096;  // a larger file is not ours
 
 struct Range {
     const char* key;
-    int KeptSettings::*field;
+    int SavedSettings::*field;
     int low, high, step;
 };
 
 const Range RANGES[] = {
-    {"language", &KeptSettings::language, LANGUAGE_ENGLISH, LANGUAGE_GERMAN, 1},
-    {"difficulty", &KeptSettings::difficulty, 0, DIFFICULTY_COUNT - 1, 1},
-    {"volume", &KeptSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
-    {"scale", &KeptSettings::scale, 0, 4, 1},  // 0: chosen by the screen
-    {"swapbutton", &KeptSettings::swapButton, SWAP_SOUTH, SWAP_CONSOLE, 1},
+    {"language", &SavedSettings::language, LANGUAGE_ENGLISH, LANGUAGE_GERMAN, 1},
+    {"difficulty", &SavedSettings::difficulty, 0, DIFFICULTY_COUNT - 1, 1},
+    {"volume", &SavedSettings::volume, 0, VOLUME_MAX, VOLUME_STEP},
+    {"scale", &SavedSettings::scale, 0, 4, 1},  // 0: chosen by the screen
+    {"swapbutton", &SavedSettings::swapButton, SWAP_SOUTH, SWAP_CONSOLE, 1},
 };
 
 // A whole decimal number and nothing else, or false.
@@ -39,7 +39,7 @@ bool parseNumber(const std::string& text, int* value) {
 }
 
 // One "key=value" line; false when it is not one of ours or out of range.
-bool applyLine(const std::string& line, KeptSettings* settings) {
+bool applyLine(const std::string& line, SavedSettings* settings) {
     std::size_t equals = line.find('=');
     if (equals == std::string::npos) return false;
     std::string key = line.substr(0, equals), text = line.substr(equals + 1);
@@ -66,7 +66,7 @@ bool makeFolder(const std::string& path) {
 
 }  // namespace
 
-bool KeptSettings::operator==(const KeptSettings& other) const {
+bool SavedSettings::operator==(const SavedSettings& other) const {
     return language == other.language && difficulty == other.difficulty &&
            volume == other.volume && scale == other.scale && fullScreen == other.fullScreen &&
            swapButton == other.swapButton;
@@ -86,7 +86,7 @@ std::string settingsFilePath() {
     return base + "/pelmora/settings";
 }
 
-SettingsRead readSettingsFile(const std::string& path, KeptSettings* settings) {
+SettingsRead readSettingsFile(const std::string& path, SavedSettings* settings) {
     if (path.empty()) return SETTINGS_ABSENT;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? SETTINGS_ABSENT : SETTINGS_UNREADABLE;
@@ -103,7 +103,7 @@ SettingsRead readSettingsFile(const std::string& path, KeptSettings* settings) {
     if (!readable) return SETTINGS_UNREADABLE;
     if (text.empty() || text.size() > MAX_FILE_BYTES) return SETTINGS_DAMAGED;
 
-    KeptSettings read;
+    SavedSettings read;
     bool damaged = false;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -118,7 +118,7 @@ SettingsRead readSettingsFile(const std::string& path, KeptSettings* settings) {
     return damaged ? SETTINGS_DAMAGED : SETTINGS_READ;
 }
 
-std::string formatSettingsFile(const KeptSettings& settings) {
+std::string formatSettingsFile(const SavedSettings& settings) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "# Pelmora's settings, written by the game.\n"
@@ -131,7 +131,7 @@ std::string formatSettingsFile(const KeptSettings& settings) {
     return text;
 }
 
-bool writeSettingsFile(const std::string& path, const KeptSettings& settings) {
+bool writeSettingsFile(const std::string& path, const SavedSettings& settings) {
     std::size_t slash = path.rfind('/');
     if (path.empty() || slash == std::string::npos) return false;
     std::string folder = path.substr(0, slash);

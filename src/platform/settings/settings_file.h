@@ -14,7 +14,7 @@
 #include "gfx/text.h"
 #include "platform/keys/desktop_keys.h"
 
-struct KeptSettings {
+struct SavedSettings {
     int language = LANGUAGE_ENGLISH;  // or LANGUAGE_GERMAN
     int difficulty = 0;               // a Difficulty (core/difficulty.h)
     int volume = VOLUME_START;        // 0 to VOLUME_MAX in steps of VOLUME_STEP
@@ -22,8 +22,8 @@ struct KeptSettings {
     bool fullScreen = false;
     int swapButton = SWAP_SOUTH;  // or SWAP_CONSOLE
 
-    bool operator==(const KeptSettings& other) const;
-    bool operator!=(const KeptSettings& other) const { return !(*this == other); }
+    bool operator==(const SavedSettings& other) const;
+    bool operator!=(const SavedSettings& other) const { return !(*this == other); }
 };
 
 // The settings file's path, or "" when neither XDG_CONFIG_HOME nor HOME says
@@ -34,13 +34,13 @@ enum SettingsRead { SETTINGS_READ, SETTINGS_ABSENT, SETTINGS_DAMAGED, SETTINGS_U
 
 // Fills *settings from the file: a value missing, garbled or out of range
 // keeps its default; so does every value of a file that cannot be read.
-SettingsRead readSettingsFile(const std::string& path, KeptSettings* settings);
+SettingsRead readSettingsFile(const std::string& path, SavedSettings* settings);
 
 // The file's text for these settings.
-std::string formatSettingsFile(const KeptSettings& settings);
+std::string formatSettingsFile(const SavedSettings& settings);
 
 // Writes the file whole or not at all: a temporary file beside it, renamed
 // over it. Makes the folder if need be. False when it could not.
-bool writeSettingsFile(const std::string& path, const KeptSettings& settings);
+bool writeSettingsFile(const std::string& path, const SavedSettings& settings);
 
 #endif

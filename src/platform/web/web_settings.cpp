@@ -11,19 +11,19 @@
 namespace {
 
 // Read during the Game's construction, before this file's own dynamic
-// initialisation: kept where its first use builds it.
+// initialisation: held where its first use builds it.
 std::string& settingsPath() {
     static std::string path;
     return path;
 }
-KeptSettings kept;  // as read, or as last written
+SavedSettings saved;  // as read, or as last written
 bool applied = false;
 
-// For the page's tests: what the game now holds, and where it is kept.
+// For the page's tests: what the game now holds, and where it is saved.
 void report() {
     int at = static_cast<int>(reinterpret_cast<intptr_t>(settingsPath().c_str()));
     EM_ASM({ if (Module["pelmoraSettings"]) Module["pelmoraSettings"]($0, $1, $2, UTF8ToString($3)); },
-           kept.language, kept.difficulty, kept.volume, at);
+           saved.language, saved.difficulty, saved.volume, at);
 }
 
 }  // namespace
@@ -40,27 +40,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webScreenShown() {
 
 void webReadSettings() {
     settingsPath() = settingsFilePath();
-    readSettingsFile(settingsPath(), &kept);
+    readSettingsFile(settingsPath(), &saved);
 }
 
 void webApplySettings() {
-    game.setLanguage(kept.language);
-    game.setDifficulty(kept.difficulty);
-    game.setVolume(kept.volume);
+    game.setLanguage(saved.language);
+    game.setDifficulty(saved.difficulty);
+    game.setVolume(saved.volume);
     applied = true;
     report();
 }
 
 void webSaveSettings() {
     if (!applied) return;
-    KeptSettings now = kept;
+    SavedSettings now = saved;
     now.language = game.language;
     now.difficulty = game.difficulty;
     now.volume = game.volume;
-    if (now == kept) return;
-    kept = now;
+    if (now == saved) return;
+    saved = now;
     report();
-    // A file that cannot be written in the page's memory is simply not kept.
-    if (writeSettingsFile(settingsPath(), kept))
+    // A file that cannot be written in the page's memory is simply not saved.
+    if (writeSettingsFile(settingsPath(), saved))
         EM_ASM({ if (Module["pelmoraStore"]) Module["pelmoraStore"](); });
 }
