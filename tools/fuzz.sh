@@ -37,6 +37,7 @@ esac
 limit=${PELMORA_FUZZ_TIMEOUT:-25}
 seed=${PELMORA_FUZZ_SEED:-1}
 LIMIT_MB=256
+HARD_MB=2048
 
 PACKAGES="clang-14 libclang-rt-14-dev cmake make patch pkgconf python3 libsdl1.2-dev
 libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libx11-dev util-linux"
@@ -52,7 +53,7 @@ cmake -S fuzz -B build-fuzz-console $COMPILERS -DPELMORA_FUZZ_LIBS="$libs" >/dev
 cmake --build build-fuzz-console -j2
 
 DATA_TARGETS="png wav ogg ttf"
-ALL="$DATA_TARGETS console-png console-wav console-ogg console-ttf sim-script buttons
+ALL="$DATA_TARGETS console-png console-wav console-ogg console-ttf sim-script buttons \
 desktop-input replay"
 if [ -n "$seconds" ]; then
     plan=""
@@ -65,7 +66,9 @@ fi
 # that hold addresses, so the address space is laid out alike each time (no
 # randomisation; the same environment, folder names and arguments).
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+running=
+trap '[ -z "$running" ] || kill -KILL "$running" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 /usr/bin/python3 fuzz/make_seeds.py "$work/seeds"
 findings=$PWD/build-fuzz/findings
 mkdir -p "$findings" "$work/bin"
@@ -77,23 +80,49 @@ $norandom true 2>/dev/null || {
     echo "fuzz: the address space stays randomised here; runs may differ" >&2
     norandom=
 }
-fixed() {
-    # shellcheck disable=SC2086 # the command's words
-    (cd "$work" && env -i PATH=/usr/lib/llvm-14/bin:/usr/bin:/bin \
-        PELMORA_FUZZ_CPU_SECONDS="$limit" \
-        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=ubsan.supp \
-        ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 $norandom "$@")
-}
 # Every report ends the run, but for the libraries' own that fuzz/ubsan.supp
 # names with its reason. A small quarantine: the limit is for what the
 # game's path holds, not for freed blocks the sanitizer keeps back.
+# The growth past LIMIT_MB is read from the run's peak afterwards. Past
+# HARD_MB a watch from outside ends the run: a thread of the target's own
+# (libFuzzer's -rss_limit_mb) maps memory of its own at a moment the
+# scheduler picks, and moves the addresses of whatever is mapped after it.
+fixed() {
+    # shellcheck disable=SC2086 # the command's words
+    (cd "$work" && exec env -i PATH=/usr/lib/llvm-14/bin:/usr/bin:/bin \
+        PELMORA_FUZZ_CPU_SECONDS="$limit" \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=ubsan.supp \
+        ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 $norandom "$@") &
+    running=$!
+    (while kb=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$running/status" 2>/dev/null) &&
+        [ -n "$kb" ]; do
+        [ "$kb" -le $((HARD_MB * 1024)) ] || { echo "fuzz: past $HARD_MB MB"; kill -KILL "$running"; }
+        sleep 1
+    done) &
+    watch=$!
+    ran=0
+    wait "$running" || ran=$?
+    running=
+    kill "$watch" 2>/dev/null || true
+    wait "$watch" 2>/dev/null || true
+    return "$ran"
+}
+
+# The names of TARGET's crashes, leaks, hangs and growths in the findings
+# (not libFuzzer's notes of slow inputs, which a busy machine makes).
+artifacts() {
+    for _a in "$findings/$1"-crash-* "$findings/$1"-leak-* "$findings/$1"-timeout-* \
+        "$findings/$1"-oom-*; do
+        [ ! -e "$_a" ] || echo "${_a##*/}"
+    done
+}
 
 summary=""
 failed=0
 for step in $plan; do
     target=${step%%=*}
     runs=${step#*=}
-    case " $(echo $ALL) " in *" $target "*) ;; *) echo "fuzz: no target $target" >&2; exit 2 ;; esac
+    case " $ALL " in *" $target "*) ;; *) echo "fuzz: no target $target" >&2; exit 2 ;; esac
     kind=${target#console-}
     case $target in
         console-*) ln -sf "$PWD/build-fuzz-console/$target" "$work/bin/$target" ;;
@@ -101,7 +130,7 @@ for step in $plan; do
     esac
     # Past the processor-time limit the target ends the input itself; the
     # wall-clock one is for an input that waits without working.
-    set -- -timeout=$((10 * limit)) -rss_limit_mb=2048 -malloc_limit_mb=$LIMIT_MB \
+    set -- -timeout=$((10 * limit)) -rss_limit_mb=0 -malloc_limit_mb=$LIMIT_MB \
         -print_final_stats=1 -artifact_prefix="findings/$target-"
     [ -f "fuzz/dict/$kind.dict" ] && set -- "$@" -dict="dict/$kind.dict"
     # The script reader writes a line for every error; the others' own
@@ -109,7 +138,7 @@ for step in $plan; do
     if [ "$target" = sim-script ]; then set -- "$@" -close_fd_mask=3; else set -- "$@" -close_fd_mask=1; fi
     log=$work/$target.log
     started=$(date +%s)
-    before=$(ls "$findings")
+    before=$(artifacts "$target")
     status=0
     replayed=0
     if [ -n "$seconds" ]; then
@@ -117,6 +146,7 @@ for step in $plan; do
         corpus=${PELMORA_FUZZ_CORPUS:+$PELMORA_FUZZ_CORPUS/$target}
         corpus=${corpus:-$work/corpus/$target}
         mkdir -p "$corpus"
+        corpus=$(cd "$corpus" && pwd)  # the runs start in a folder of their own
         cp -n "$work/seeds/$kind"/* "$corpus/" 2>/dev/null || true
         fixed "bin/$target" "$@" -max_total_time="$seconds" "$corpus" > "$log" 2>&1 || status=$?
     else
@@ -142,7 +172,7 @@ for step in $plan; do
     echo "== fuzz: $target took $(( $(date +%s) - started )) s, ${peak:-?} MB at most"
     cov=$(sed -n 's/^#[0-9]*[[:space:]]*DONE *cov: \([0-9]*\) ft: \([0-9]*\).*/cov \1, ft \2/p' \
         "$log" | tail -n1)
-    new=$(ls "$findings" | grep -E "^$target-(crash|leak|timeout|oom)-" | grep -vxF "$before" || true)
+    new=$(artifacts "$target" | grep -vxF "$before" || true)
     found=$(printf '%s' "$new" | grep -c . || true)
     if [ "$status" -ne 0 ] && [ "$found" -eq 0 ]; then found=1; fi
     if [ "${peak:-0}" -gt "$LIMIT_MB" ]; then
@@ -151,7 +181,7 @@ for step in $plan; do
     fi
     if [ "$found" -ne 0 ]; then
         failed=1
-        grep -E -A25 'ERROR|invariant|Sanitizer|runtime error|timeout|out-of-memory|processor time' \
+        grep -E -A25 '^fuzz:|ERROR|invariant|Sanitizer|runtime error|timeout|out-of-memory|processor time' \
             "$log" | head -n 60
         cp "$log" "$findings/$target.log"
     fi
