@@ -5,10 +5,7 @@
 // same verdict on every run.
 #pragma once
 
-class CpuLimit {
-public:
+struct CpuLimit {
     CpuLimit();
     ~CpuLimit();
-    CpuLimit(const CpuLimit&) = delete;
-    CpuLimit& operator=(const CpuLimit&) = delete;
 };
