@@ -80,6 +80,10 @@ $norandom true 2>/dev/null || {
     echo "fuzz: the address space stays randomised here; runs may differ" >&2
     norandom=
 }
+# The data targets write each input to a file: in memory, where no file
+# system stalls on discarding the last input's blocks.
+scratch=/tmp
+[ ! -d /dev/shm ] || [ ! -w /dev/shm ] || scratch=/dev/shm
 # Every report ends the run, but for the libraries' own that fuzz/ubsan.supp
 # names with its reason. A small quarantine: the limit is for what the
 # game's path holds, not for freed blocks the sanitizer keeps back.
@@ -89,16 +93,17 @@ $norandom true 2>/dev/null || {
 # scheduler picks, and moves the addresses of whatever is mapped after it.
 fixed() {
     # shellcheck disable=SC2086 # the command's words
-    (cd "$work" && exec env -i PATH=/usr/lib/llvm-14/bin:/usr/bin:/bin \
+    (cd "$work" && exec env -i PATH=/usr/lib/llvm-14/bin:/usr/bin:/bin TMPDIR="$scratch" \
         PELMORA_FUZZ_CPU_SECONDS="$limit" \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=ubsan.supp \
         ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 $norandom "$@") &
     running=$!
-    (while kb=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$running/status" 2>/dev/null) &&
+    (while kb=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$running/status") &&
         [ -n "$kb" ]; do
-        [ "$kb" -le $((HARD_MB * 1024)) ] || { echo "fuzz: past $HARD_MB MB"; kill -KILL "$running"; }
+        [ "$kb" -le $((HARD_MB * 1024)) ] ||
+            { echo "fuzz: past $HARD_MB MB"; kill -KILL "$running"; }
         sleep 1
-    done) &
+    done 2>/dev/null) &
     watch=$!
     ran=0
     wait "$running" || ran=$?
@@ -181,7 +186,8 @@ for step in $plan; do
     fi
     if [ "$found" -ne 0 ]; then
         failed=1
-        grep -E -A25 '^fuzz:|ERROR|invariant|Sanitizer|runtime error|timeout|out-of-memory|processor time' \
+        grep -E -A25 \
+            '^fuzz:|ERROR|invariant|Sanitizer|runtime error|timeout|out-of-memory|processor time' \
             "$log" | head -n 60
         cp "$log" "$findings/$target.log"
     fi
@@ -192,7 +198,8 @@ for step in $plan; do
             echo "fuzz: kept as a regression case: fuzz/regressions/$kind/$name"
         done
     fi
-    summary="$summary$target: ${replayed:-0} replayed, ${done_runs:-0} runs, $found crashes${cov:+ ($cov)}
+    line="$target: ${replayed:-0} replayed, ${done_runs:-0} runs, $found crashes"
+    summary="$summary$line${cov:+ ($cov)}
 "
 done
 printf '%s' "$summary"
