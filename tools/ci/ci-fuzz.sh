@@ -10,6 +10,6 @@
 # tools/fuzz.sh SECONDS.
 set -eu
 cd "$(dirname "$0")/../.."
-exec tools/fuzz.sh png=250000 wav=215000 ogg=16000 ttf=8500 \
-    console-png=32000 console-wav=100000 console-ogg=8000 console-ttf=4300 \
-    sim-script=600000 buttons=720000 desktop-input=450000 replay=3200000
+exec tools/fuzz.sh png=1800000 wav=1600000 ogg=20000 ttf=10000 \
+    console-png=70000 console-wav=230000 console-ogg=10000 console-ttf=4300 \
+    sim-script=680000 buttons=770000 desktop-input=330000 replay=3500000
