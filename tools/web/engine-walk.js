@@ -5,11 +5,11 @@
 // engine whose automation touches as a finger does (Firefox), the game by
 // touch alone (touch-walk.js), its screens the simulator's too.
 //
-//   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
+//   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL ENGINE...
 //
 // ENGINE: chromium=DEVTOOLS-WS-URL, firefox, webkitgtk. The page is opened at
-// ?time=CALENDAR for the walk by touch and at KEYS_SECOND for the walk by
-// keys, the simulator's calendar set to the same second, with
+// ?time=KEYS_SECOND for the walk by keys and at touch-walk.js's TOUCH_SECOND
+// for the walk by touch, the simulator's calendar set to the same second, with
 // records=hidden: the game over is the game's own, without the page's best
 // score line, which the simulator does not draw. Writes
 // OUT-DIR/sim/out/*.png (OUT-DIR/touch-sim/out/ by touch) and, per engine,
@@ -21,7 +21,7 @@ const path = require('path');
 const {startEngine, sleep} = require('./engines');
 const {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until} =
     require('./walk-lib');
-const {simPictures, walkByTouch} = require('./touch-walk');
+const {simPictures, walkByTouch, TOUCH_SECOND} = require('./touch-walk');
 
 // A step: a key (as the simulator names it), then the screens it brings,
 // each `at` ms after the key went down (else one after the other, in the
@@ -130,7 +130,7 @@ async function walk(engine, url, pictures, report) {
 }
 
 async function main() {
-  const [simProgram, dataDir, outDir, pageUrl, calendar, ...engines] = process.argv.slice(2);
+  const [simProgram, dataDir, outDir, pageUrl, ...engines] = process.argv.slice(2);
   const simDir = path.join(outDir, 'sim');
   const trace = runSimulator(simProgram, path.resolve(dataDir), simDir, simScript(KEYS_SECOND));
   const end = trace.find((line) => line.startsWith('@state '));
@@ -155,11 +155,11 @@ async function main() {
       engine = await startEngine(given, dir);
       report.version = engine.version;
       await walk(engine, `${pageUrl}?time=${KEYS_SECOND}&records=hidden`, pictures, report);
-      const address = `${pageUrl}?time=${calendar}&records=hidden`;
+      const address = `${pageUrl}?time=${TOUCH_SECOND}&records=hidden`;
       if (engine.tap) {
         // Then by touch, where the engine's automation gives real touch events.
         touchPictures = touchPictures ||
-            simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'), calendar);
+            simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'));
         report.touch = {};
         await walkByTouch(engine, address, touchPictures, report.touch)
             .catch((e) => { throw Object.assign(new Error(`by touch: ${e.message}`), e); });
