@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "input/buttons.h"
+#include "cpu_limit.h"
 #include "platform/platform.h"
 
 namespace {
@@ -71,6 +72,7 @@ bool platformTracing() { return false; }
 void platformNoteAcceptedPress(int, uint32_t) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CpuLimit limit;
     if (size < 4) return 0;
     clock = le(data, 4);
     ButtonDevice buttons(TEST_MODE_GATED);

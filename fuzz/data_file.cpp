@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "cpu_limit.h"
 #include "data/datafile.h"
 #include "gfx/draw.h"
 #include "page_crc.h"
@@ -179,6 +180,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CpuLimit limit;
     if (!writeInput(data, size)) return 0;
     if (dataFileUsable(inputPath.c_str(), FORMAT)) use(inputPath.c_str());
     return 0;

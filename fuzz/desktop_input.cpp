@@ -34,6 +34,7 @@
 #include <SDL/SDL.h>
 
 #include "core/game.h"
+#include "cpu_limit.h"
 #include "core/main.h"
 #include "input/buttons.h"
 #include "platform/desktop/desktop.h"
@@ -147,6 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CpuLimit limit;
     DesktopInput input;
     Model model;
     if (size >= 4) clock = data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24);

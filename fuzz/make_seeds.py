@@ -5,7 +5,9 @@ The data-file targets start from copies of the game's own files and of every
 crafted case of the damaged-file table that is a file (the table's makers,
 applied to copies); the script reader from the scenarios; the button word
 and the desktop's input layer from a few short sequences; the replay reader
-from replays written here after the layout in src/keep/replay.cpp.
+from replays written here after the layout in src/keep/replay.cpp. Every
+kept finding (fuzz/regressions/<kind>/, a kind being a target's name
+without "console-") joins its kind's seeds, for each set of libraries.
 Usage: make_seeds.py OUT   (from the project root)
 """
 import os
@@ -121,7 +123,16 @@ def replay_seeds():
                                   passes=1, score=0, version=b""))
 
 
+def regression_seeds():
+    folder = "fuzz/regressions"
+    for kind in sorted(os.listdir(folder)):
+        for name in sorted(os.listdir(os.path.join(folder, kind))):
+            with open(os.path.join(folder, kind, name), "rb") as f:
+                put(kind, "regression-" + name, f.read())
+
+
 data_seeds()
+regression_seeds()
 script_seeds()
 sequence_seeds()
 replay_seeds()

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cpu_limit.h"
 #include "keep/keep_streams.h"
 #include "keep/replay.h"
 
@@ -65,6 +66,7 @@ void check(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CpuLimit limit;
     check(data, size);
     if (size < 4) return 0;
     std::vector<uint8_t> mended(data, data + size);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../src/platform/sim/sim_script.cpp"
+#include "cpu_limit.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void simSetButtons(uint32_t) {}
 bool simWritePng(const char* path, SDL_Surface*) { return path[0] != '\0'; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CpuLimit limit;
     if (size == 0) return 0;
     std::vector<char> text(data, data + size);
     std::FILE* script = fmemopen(text.data(), text.size(), "r");

@@ -322,6 +322,20 @@ def ttf_metrics(em=None, scale=None, ascender=None, descender=None):
     return make
 
 
+def ttf_typo(ascender, descender, use_typo_metrics):
+    """OS/2's typographic ascender and descender replaced, and fsSelection's
+    bit 7 (USE_TYPO_METRICS: FreeType then takes them over hhea's) set or
+    cleared."""
+    def make(data):
+        data = bytearray(data)
+        os2 = ttf_tables(data)[b"OS/2"][0]
+        selection = struct.unpack_from(">H", data, os2 + 62)[0] & ~128
+        struct.pack_into(">H", data, os2 + 62, selection | (128 if use_typo_metrics else 0))
+        struct.pack_into(">hh", data, os2 + 68, ascender, descender)
+        return bytes(data)
+    return make
+
+
 def ttf_wide_advances(data):
     data = bytearray(data)
     tables = ttf_tables(data)

@@ -25,8 +25,9 @@ import missing_files  # noqa: E402
 from crafted_files import (  # noqa: E402
     ogg_chained_to_one_hz, ogg_codebook_bomb, ogg_comment_of, ogg_first_length,
     ogg_identification, ogg_setup_byte, png, png_side, png_text_past_end, replaced_by,
-    rewritten, ttf_far_kerning, ttf_far_point, ttf_metrics, ttf_wide_advances, wav_data_beyond_end,
-    wav_data_grown, wav_fmt, wav_fmt_short, wav_length_named_wave, wav_resampled, written)
+    rewritten, ttf_far_kerning, ttf_far_point, ttf_metrics, ttf_typo, ttf_wide_advances,
+    wav_data_beyond_end, wav_data_grown, wav_fmt, wav_fmt_short, wav_length_named_wave,
+    wav_resampled, written)
 from missing_files import LATER, STARTUP  # noqa: E402
 from simrun import tap  # noqa: E402
 
@@ -145,6 +146,17 @@ CRAFTED = [
     ("fonts/vera.ttf", "a FIFO", replaced_by("fifo"), MISSING),
     ("fonts/pixel.ttf", "extents half as large again", rewritten(ttf_metrics(scale=1.5)),
      PLAYS),
+    # A line of negative height: SDL_ttf would ask for a text surface of
+    # negative size, a calloc of nearly 2^64 bytes.
+    ("fonts/pixel.ttf", "ascender 28 units below the descender",
+     rewritten(ttf_metrics(ascender=-1352, descender=-1324)), MISSING),
+    ("fonts/vera.ttf", "typographic ascender below the descender, taken over hhea's",
+     rewritten(ttf_typo(-1400, -1300, use_typo_metrics=True)), MISSING),
+    ("fonts/pixel.ttf", "no hhea extents, the typographic ascender below the descender",
+     rewritten(lambda d: ttf_typo(-300, -200, False)(ttf_metrics(ascender=0, descender=0)(d))),
+     MISSING),
+    ("fonts/pixel.ttf", "no hhea extents: the typographic ones taken",
+     rewritten(ttf_metrics(ascender=0, descender=0)), PLAYS),
 ]
 
 

@@ -1,6 +1,13 @@
 // TrueType. SDL_ttf sizes every text surface from the ascender and
 // descender, its width from the advances and the kerning, all in font
 // units scaled by the point size over unitsPerEm.
+//
+// FreeType takes its ascender and descender from hhea; from OS/2's
+// typographic pair when fsSelection asks for it (bit 7) or hhea's are both
+// zero; from OS/2's Windows pair, read as signed, when those are zero too.
+// SDL_ttf makes a line ascent - descent + 1 pixels high, and a negative
+// height a surface SDL cannot have: every pair must keep its ascender at or
+// above its descender.
 #include <cstring>
 #include <vector>
 
@@ -29,6 +36,11 @@ bool readTable(const File& file, const Table& table, std::vector<unsigned char>*
 }
 
 bool withinEms(int32_t value, int32_t em, int32_t ems) { return value >= -ems * em && value <= ems * em; }
+
+bool extentsSane(int32_t ascender, int32_t descender, int32_t em) {
+    return withinEms(ascender, em, MAX_EXTENT_EMS) && withinEms(descender, em, MAX_EXTENT_EMS) &&
+           ascender >= descender;
+}
 
 bool kerningSane(const std::vector<unsigned char>& kern, int32_t em) {
     // Walked as FreeType walks it: at most 32 horizontal subtables of pairs.
@@ -147,9 +159,7 @@ bool ttfUsable(const File& file) {
     if (be32(&h[12]) != 0x5F0F3CF5u || em < 16 || em > 16384) return false;
     for (int corner = 0; corner < 4; ++corner)
         if (!withinEms(sbe16(&h[36 + 2 * corner]), em, MAX_BOX_EMS)) return false;
-    if (!withinEms(sbe16(&hh[4]), em, MAX_EXTENT_EMS) ||
-        !withinEms(sbe16(&hh[6]), em, MAX_EXTENT_EMS))
-        return false;
+    if (!extentsSane(sbe16(&hh[4]), sbe16(&hh[6]), em)) return false;
     uint32_t metrics = be16(&hh[34]), glyphs = be16(&mp[4]);
     if (metrics < 1 || metrics > glyphs || !readTable(file, hmtx, &mtx, 4 * metrics)) return false;
     for (uint32_t i = 0; i < metrics; ++i)
@@ -157,11 +167,9 @@ bool ttfUsable(const File& file) {
     std::vector<unsigned char> o;
     if (os2.found && readTable(file, os2, &o, 78)) {
         // Typographic ascender and descender, then the Windows ascent and descent.
-        const int at[] = {68, 70};
-        for (int offset : at)
-            if (!withinEms(sbe16(&o[offset]), em, MAX_EXTENT_EMS)) return false;
-        if (static_cast<int32_t>(be16(&o[74])) > MAX_EXTENT_EMS * em ||
-            static_cast<int32_t>(be16(&o[76])) > MAX_EXTENT_EMS * em)
+        int32_t winAscent = sbe16(&o[74]), winDescent = sbe16(&o[76]);
+        if (!extentsSane(sbe16(&o[68]), sbe16(&o[70]), em) || winAscent < 0 || winDescent < 0 ||
+            !extentsSane(winAscent, -winDescent, em))
             return false;
     }
     std::vector<unsigned char> k;

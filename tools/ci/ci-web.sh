@@ -156,7 +156,7 @@ start_xvfb "$WORK" 1280x1024x24
 start_pulse "$WORK/pulse"
 PULSE_SERVER=unix:$WORK/pulse/socket NODE_PATH=$MODULES/node_modules timeout 1800 \
     node tools/web/engine-walk.js build/pelmora-sim data "$WORK/engines" \
-    "http://127.0.0.1:$PORT/index.html" "$CALENDAR" "chromium=$ws" firefox webkitgtk || failed=1
+    "http://127.0.0.1:$PORT/index.html" "chromium=$ws" firefox webkitgtk || failed=1
 [ -z "${PELMORA_WEB_SHOTS:-}" ] || cp -r "$WORK/engines" "$PELMORA_WEB_SHOTS/"
 lap "three engines"
 

@@ -254,9 +254,8 @@ async function main() {
     }
     await withContext(browser, 'touch', pauseAndBack);
     await withContext(browser, 'german', (c, s) => germanByTaps(c, address(s), {fail, note}));
-    // Its game over is the game's own, without the page's best score line.
     await withContext(browser, 'touch walk', (c, s) =>
-      touchWalk(c, address(s) + '&records=hidden', calendar, outDir, {fail, note}));
+      touchWalk(c, `${s.url}index.html`, outDir, {fail, note}));
     await withContext(browser, 'offline', (c, s) => offline(c, s, address(s), {fail, note}));
     await withContext(browser, 'update', (c) => update(c, buildDir, {fail, note}));
     await withContext(browser, 'settings', settings);

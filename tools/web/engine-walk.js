@@ -6,11 +6,11 @@
 // touch alone (touch-walk.js) on a phone's screen upright, its drag on the
 // well shown on its own, its screens the simulator's too.
 //
-//   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL CALENDAR ENGINE...
+//   node engine-walk.js PELMORA-SIM DATA-DIR OUT-DIR PAGE-URL ENGINE...
 //
 // ENGINE: chromium=DEVTOOLS-WS-URL, firefox, webkitgtk. The page is opened at
-// ?time=CALENDAR for the walk by touch and at KEYS_SECOND for the walk by
-// keys, the simulator's calendar set to the same second, with
+// ?time=KEYS_SECOND for the walk by keys and at touch-walk.js's TOUCH_SECOND
+// for the walk by touch, the simulator's calendar set to the same second, with
 // records=hidden: the game over is the game's own, without the page's best
 // score line, which the simulator does not draw. Writes
 // OUT-DIR/sim/out/*.png (OUT-DIR/touch-sim/out/ by touch) and, per engine,
@@ -22,7 +22,7 @@ const path = require('path');
 const {startEngine, sleep} = require('./engines');
 const {runSimulator, readPng, installWatch, want, seen, canvasPng, sound, until, notingDrags,
        draggedOnTheWell} = require('./walk-lib');
-const {simPictures, walkByTouch} = require('./touch-walk');
+const {simPictures, walkByTouch, TOUCH_SECOND} = require('./touch-walk');
 const {PHONE, PHONES} = require('./phone-lib');
 
 // A step: a key (as the simulator names it), then the screens it brings,
@@ -132,7 +132,7 @@ async function walk(engine, url, pictures, report) {
 }
 
 async function main() {
-  const [simProgram, dataDir, outDir, pageUrl, calendar, ...engines] = process.argv.slice(2);
+  const [simProgram, dataDir, outDir, pageUrl, ...engines] = process.argv.slice(2);
   const simDir = path.join(outDir, 'sim');
   const trace = runSimulator(simProgram, path.resolve(dataDir), simDir, simScript(KEYS_SECOND));
   const end = trace.find((line) => line.startsWith('@state '));
@@ -157,11 +157,11 @@ async function main() {
       engine = await startEngine(given, dir);
       report.version = engine.version;
       await walk(engine, `${pageUrl}?time=${KEYS_SECOND}&records=hidden`, pictures, report);
-      const address = `${pageUrl}?time=${calendar}&records=hidden`;
+      const address = `${pageUrl}?time=${TOUCH_SECOND}&records=hidden`;
       if (engine.tap) {
         // Then by touch, where the engine's automation gives real touch events.
         touchPictures = touchPictures ||
-            simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'), calendar);
+            simPictures(simProgram, dataDir, path.join(outDir, 'touch-sim'));
         report.touch = {};
         // On a phone's screen, upright: the well shown on its own in play.
         if (engine.phone) await engine.phone({...PHONE, ...PHONES[0]});

@@ -5,16 +5,18 @@
 const fs = require('fs');
 const path = require('path');
 const lib = require('./phone-lib');
-const {simPictures, walkByTouch, canvasNow} = require('./touch-walk');
+const {simPictures, walkByTouch, canvasNow, TOUCH_SECOND} = require('./touch-walk');
 const {checkLayout, checkOffFrame} = require('./phone-checks');
 const {notingDrags, draggedOnTheWell} = require('./walk-lib');
 
 // The simulator's side from the x86 build, as check-phone.sh's pictures;
-// the page at `address`, opened at the same calendar second.
-async function touchWalk(context, address, calendar, outDir, {fail, note}) {
+// the page at `pageUrl`, opened at the walk's calendar second, its game over
+// the game's own, without the page's best score line.
+async function touchWalk(context, pageUrl, outDir, {fail, note}) {
   const root = path.join(__dirname, '..', '..');
   const pictures = simPictures(path.join(root, 'build', 'pelmora-sim'), path.join(root, 'data'),
-                               path.join(outDir, '..', 'touch-sim'), calendar);
+                               path.join(outDir, '..', 'touch-sim'));
+  const address = `${pageUrl}?time=${TOUCH_SECOND}&records=hidden`;
   const page = await lib.newPage(context, {...lib.PHONE, width: lib.PHONES[0].width,
                                                 height: lib.PHONES[0].height}, 'touch walk');
   const engine = {

@@ -1,10 +1,11 @@
 // A whole game by touch alone, each screen compared with pelmora-sim's after
 // the same touches, 0 differing pixels: a tap on the title, on Endless mode
 // and on Start game; a tap on a block (the cursor goes there); a drag that
-// pulls a block two columns along its row into a group of four (the calendar
-// second deals that well, the same in both); Raise; Pause; a tap to resume;
-// Raise until the stack reaches the spikes; a tap back to the title. Run by
-// check-phone.js in Chromium on a phone and by engine-walk.js in Firefox.
+// pulls a block two columns along its row, so that the block it passes
+// makes a group of four (TOUCH_SECOND deals that well, the same in both);
+// Raise; Pause; a tap to resume; Raise until the stack reaches the spikes; a
+// tap back to the title. Run by check-phone.js in Chromium on a phone and by
+// engine-walk.js in Firefox, each with the page at ?time=TOUCH_SECOND.
 //
 // An engine here: open(url), evaluate(fn, ...args), tap(x, y) and
 // drag(from, to, ms) in CSS pixels (engines.js, check-phone.js).
@@ -31,7 +32,7 @@ const STEPS = [
   // two columns.
   {tap: [188, 230], settled: 'cell'},
   // The first block of the second row from the bottom to the third column:
-  // beside two of its colour, a fourth on them; what falls then bursts on.
+  // the block it passes steps left onto two of its colour, a fourth beside.
   {drag: [120, 212, 152, 212], ms: 300, settled: 'group', from: 1500, dump: true},
   {control: 'raise', settled: 'raised'},
   {control: 'pause', shots: ['paused']},
@@ -40,6 +41,12 @@ const STEPS = [
   {tap: [160, 120], any: true, shots: [{name: 'title', at: 300}, {name: 'title-blink', at: 1300}]},
 ];
 const SETTLED_MS = 4000, SETTLED_GAP_MS = 250, SIM_REPEATS = 60, REPEAT_GAP_MS = 200;
+// A deal in which the drag's group is the game's only one: the stack raised
+// to the spikes makes none. A group's explosion runs by logic frames and the
+// rise by the clock, so a group there would make the game over hang on how
+// often a busy machine lets the page run a pass. The simulator plays Raise
+// at each of PACES_MS apart to prove the end the same at any pace.
+const TOUCH_SECOND = 1700000129, PACES_MS = [REPEAT_GAP_MS, 500, 1000];
 const CONTROL_KEYS = {raise: 'L', pause: 'START'};
 const STEP_LIMIT_MS = 60000, REPEAT_LIMIT_MS = 180000, FIRST_FRAME_MS = 180000;
 const PREFIX = 'touch-';
@@ -52,9 +59,10 @@ function shotsOf(step) {
   return shots;
 }
 
-// The same touches in the simulator. The page's calendar stands still, the
-// simulator's runs on: it is set again at least every half second.
-function simScript(calendar) {
+// The same touches in the simulator, Raise repeated every `gapMs`. The page's
+// calendar stands still, the simulator's runs on: it is set again at least
+// every half second.
+function simScript(calendar, gapMs = REPEAT_GAP_MS) {
   const lines = [`time ${calendar}`];
   const wait = (ms) => {
     for (; ms > 0; ms -= 500) lines.push(`wait ${Math.min(ms, 500)}`, `time ${calendar}`);
@@ -68,7 +76,7 @@ function simScript(calendar) {
   wait(400);
   for (const step of STEPS) {
     if (step.repeat) {
-      for (let i = 0; i < SIM_REPEATS; ++i) wait(REPEAT_GAP_MS - touch(step));
+      for (let i = 0; i < SIM_REPEATS; ++i) wait(gapMs - touch(step));
     }
     let now = step.repeat ? 0 : touch(step);
     for (const {name, at = 300} of shotsOf(step)) {
@@ -76,21 +84,33 @@ function simScript(calendar) {
       now = Math.max(now, at);
       lines.push(`shot out/${PREFIX}${name}.png`);
     }
-    if (step.dump) lines.push('dump');
+    if (step.dump || step.repeat) lines.push('dump');
     wait(Math.max(step.next || 0, now + 300) - now);
   }
   return lines.join('\n') + '\n';
 }
 
 // The simulator's pictures by name (RGBA), each settled set kept once per
-// distinct picture.
-function simPictures(program, dataDir, simDir, calendar) {
-  const trace = runSimulator(program, path.resolve(dataDir), simDir, simScript(calendar));
-  // Pictures equal on both sides prove nothing of a group that never came:
-  // the second's deal must still give the drag its group.
-  const state = trace.find((line) => line.startsWith('@state '));
-  if (!/ score=[1-9]/.test(state))
-    throw new Error(`the drag made no group in second ${calendar}'s well: ${state}`);
+// distinct picture. Throws when the deal no longer suits the walk.
+function simPictures(program, dataDir, simDir) {
+  const dumps = PACES_MS.map((gapMs, i) => {
+    const trace = runSimulator(program, path.resolve(dataDir), i ? `${simDir}-${gapMs}` : simDir,
+                               simScript(TOUCH_SECOND, gapMs));
+    // Each dump: its state (less the clock) and the well, the lines after it.
+    return trace.flatMap((line, at) => (line.startsWith('@state ')
+      ? [[line.replace(/ tick=\d+/, ''), ...trace.slice(at + 1, at + 15)].join('\n')] : []));
+  });
+  const [[drag, end]] = dumps, score = (dump) => dump.match(/ score=(\d+)/)[1];
+  // Pictures equal on both sides prove nothing of a group that never came.
+  if (!/ score=[1-9]/.test(drag))
+    throw new Error(`the drag made no group in second ${TOUCH_SECOND}'s well: ${drag}`);
+  if (score(end) !== score(drag))
+    throw new Error(`the stack raised to the spikes scores in second ${TOUCH_SECOND}: ${end}`);
+  dumps.forEach(([, other], i) => {
+    if (other !== end)
+      throw new Error(`Raise every ${PACES_MS[i]} ms ends second ${TOUCH_SECOND}'s game ` +
+                      `elsewhere: ${other}, not ${end}`);
+  });
   const pictures = {}, kept = new Set();
   for (const step of STEPS) {
     for (const {name} of shotsOf(step)) {
@@ -164,4 +184,4 @@ async function canvasNow(engine) {
   return png && Buffer.from(png.split(',')[1], 'base64');
 }
 
-module.exports = {simScript, simPictures, walkByTouch, canvasNow, PREFIX};
+module.exports = {simScript, simPictures, walkByTouch, canvasNow, PREFIX, TOUCH_SECOND};
