@@ -11,7 +11,9 @@
 //    press a logic frame has seen, is not in the word; any other button
 //    shows only while one of its presses is owed, however long it is held;
 //  - a quit never reaches the buttons, and from then on the game is asked
-//    to Quit.
+//    to Quit;
+//  - a running game is asked to pause from a loss of focus until focus
+//    comes back, and only then.
 // The game's gate is played by records of their own: a button shown in the
 // last word is accepted when 200 ms have passed since the last acceptance,
 // as the game's gatedPress does.
@@ -35,7 +37,8 @@
 
 #include "core/game.h"
 #include "cpu_limit.h"
-#include "core/main.h"
+#include "loop/loop_driver.h"
+#include "loop/pass_seam.h"
 #include "input/buttons.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_window_icon.h"
@@ -95,6 +98,7 @@ struct Model {
     uint32_t frameWord = 0;     // the word read since the last logic frame, if any
     uint32_t lastAccepted = 0;  // the gate's stamp, from 0 as the game's
     bool acceptedInFrame = false;
+    bool focusLost = false;
 
     bool padResting() const { return pad.empty(); }
     bool keyHolds(int bitNumber) const {
@@ -139,8 +143,13 @@ ScreenCache screenCache;  // the title's wallpaper under the desktop's records t
 void Game::setMode(int32_t) { notHere("setMode"); }
 void Game::showEndlessMenu() { notHere("showEndlessMenu"); }
 void Game::comboEnd() { notHere("comboEnd"); }
-bool gameStart() { notHere("gameStart"); }
-void mainLoopPass(LoopStamps&) { notHere("mainLoopPass"); }
+// The loop room's answers, which only the game's own steps ask.
+uint32_t platformTicks() { return clock; }
+int platformOpenButtons() { notHere("platformOpenButtons"); }
+void platformReadButtons(int, uint32_t*) { notHere("platformReadButtons"); }
+// No replay plays here, and nothing is shown over the frames.
+bool loopReplayKey(int, bool, uint32_t) { return false; }
+SDL_Surface* loopShownFrame(SDL_Surface* drawn) { return drawn; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     desktopUseClock(testClock);
@@ -213,7 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // Keys let go in another window send no key-up: the layer lets
             // them all go at a loss, and so does the model.
             if (!event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
-                model.keysDown.clear();
+                model.keysDown.clear(), model.focusLost = true;
+            if (event.active.gain && (event.active.state & SDL_APPINPUTFOCUS))
+                model.focusLost = false;
             break;
         case 7:
             event.type = SDL_QUIT;
@@ -226,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int kept = desktopFilterEvent(&event);
             if (event.type == SDL_QUIT) {
                 if (kept) broken("a quit stayed in the queue", -1, step);
-                if (!platformQuitRequested()) broken("a quit did not ask the game to Quit", -1, step);
+                if (!desktopQuitAsked()) broken("a quit did not ask the game to Quit", -1, step);
                 continue;
             }
             input.take(event, clock);
@@ -286,7 +297,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         default:
-            input.takePauseRequest();
+            if (input.wantsPause() != model.focusLost)
+                broken("a pause asked for otherwise than focus went", -1, step);
             break;
         }
     }

@@ -5,7 +5,7 @@ The data-file targets start from copies of the game's own files and of every
 crafted case of the damaged-file table that is a file (the table's makers,
 applied to copies); the script reader from the scenarios; the button word
 and the desktop's input layer from a few short sequences; the replay reader
-from replays written here after the layout in src/keep/replay.cpp. Every
+from the replays the game recorded for the tests (tests/replays/). Every
 kept finding (fuzz/regressions/<kind>/, a kind being a target's name
 without "console-") joins its kind's seeds, for each set of libraries.
 Usage: make_seeds.py OUT   (from the project root)
@@ -15,7 +15,6 @@ import shutil
 import struct
 import sys
 import tempfile
-import zlib
 
 OUT = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.abspath("tests"))
@@ -79,48 +78,15 @@ def sequence_seeds():
     put("desktop-input", "mixed", struct.pack("<I", 5000) + b"".join(bytes(r) for r in records))
 
 
-def varint(n):
-    out = b""
-    while n >= 0x80:
-        out += bytes([n & 0x7F | 0x80])
-        n >>= 7
-    return out + bytes([n])
-
-
-def zigzag(n):
-    return varint(((n << 1) ^ (-1 if n < 0 else 0)) & ((1 << 64) - 1))
-
-
-def replay(streams, difficulty=0, end=1, score=120, passes=600, base=4000, combo=(0, 0, 0, 0),
-           version=b"1.0.0", flags=0, touch=bytes([1, 0, 2, 0, 2, 2, 22, 0, 0]) + bytes(4)):
-    raw = b"".join(varint(len(s)) + s for s in streams)
-    deflated = zlib.compress(raw, 9)
-    head = (b"PELMREP\x1a" + struct.pack("<H", 2) + bytes([len(version)]) + version +
-            bytes([difficulty, 1, 96, flags, 1, end]) + struct.pack("<qIII", 1700000000, score,
-                                                                     0x1234, passes) +
-            struct.pack("<5I", base, base - 10, base - 400, base - 300, 0) +
-            bytes(combo[:3]) + struct.pack("<I", combo[3]) + touch +
-            struct.pack("<II", len(raw), len(deflated)) + deflated)
-    return head + struct.pack("<I", zlib.crc32(head))
-
-
 def replay_seeds():
-    # A short game's answers: ticks in runs of equal reads, B pressed and let
-    # go, one calendar read, no quit until the last pass, one pause.
-    ticks = varint(12) + b"".join(varint(d) + varint(r) for d, r in
-                                  [(16, 37), (1, 3), (15, 36), (17, 2), (4294967295, 5)] * 20)
-    words = b"".join(varint(w) + varint(n) for w, n in [(0, 30), (1 << 13, 2), (0, 40), (1 << 8, 1)])
-    calendar = zigzag(1700000000) + zigzag(-1)
-    quit_runs = varint(599) + varint(1)
-    pause = varint(50) + varint(1) + varint(3)
-    touches = varint(4) + bytes([1]) + zigzag(150) + zigzag(-3) + varint(0) + bytes([3]) + \
-        zigzag(2) + zigzag(2) + varint(9)
-    screen = varint(0) + varint(40)
-    put("replay", "game", replay([ticks, words, calendar, quit_runs, pause, touches, screen]))
-    put("replay", "quit", replay([ticks, words, calendar, quit_runs, pause, touches, b""], end=2,
-                                 difficulty=3, combo=(1, 1, 1, 3990), flags=1))
-    put("replay", "empty", replay([varint(0), b"", b"", varint(1), b"", varint(0), b""],
-                                  passes=1, score=0, version=b""))
+    # The kept games the game's own recorder wrote (tests/replays/): their
+    # fields are the pass record's rows, whatever the rows become; and one of
+    # the format before, which the reader refuses at once.
+    folder = "tests/replays"
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".replay"):
+            with open(os.path.join(folder, name), "rb") as f:
+                put("replay", name, f.read())
 
 
 def regression_seeds():

@@ -1,7 +1,7 @@
 // The replay reader (src/keep/replay.cpp) on any bytes, as they come and with
 // their checksum mended, so that what lies behind it is explored too. A
 // replay it reads must write back to one that reads the same, and each of
-// its streams must answer exactly as many times as it says.
+// its fields must answer once a pass, no more.
 #include <zlib.h>
 
 #include <cstdint>
@@ -15,34 +15,31 @@
 
 namespace {
 
-const uint64_t MOST_WALKED = 200000;  // answers taken from one stream
+const uint64_t MOST_WALKED = 200000;  // passes taken from one field
 
 [[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
 
-void walk(StreamReader::Kind kind, const Bytes& bytes) {
-    StreamReader reader(kind, &bytes, 0);
-    if (!reader.valid) broken("a stream of a read replay is not valid");
-    uint64_t answers = reader.count < MOST_WALKED ? reader.count : MOST_WALKED;
-    uint32_t value = 0;
-    int64_t seconds = 0;
-    bool flag = false;
-    KeepTouch point = {0, 0, 0};
-    for (uint64_t i = 0; i <= answers; ++i) {
-        bool got = false;
-        switch (kind) {
-        case StreamReader::TICKS: got = reader.nextTick(&value); break;
-        case StreamReader::WORDS: got = reader.nextWord(&value); break;
-        case StreamReader::CALENDAR: got = reader.nextCalendar(&seconds); break;
-        case StreamReader::FLAGS: got = reader.nextFlag(&flag); break;
-        case StreamReader::TOUCHES:
-            got = reader.nextTouch(&flag, &point);
-            if (got && flag && (point.phase < 1 || point.phase > 3)) broken("a touch's phase");
-            break;
-        }
-        if (got != (i < reader.count)) broken("a stream answers other than its count");
+// Every pass of a field, and no more: a replay's fields hold one value a
+// pass, each a value its kind can give.
+void walk(StreamKind kind, const Bytes& bytes, uint32_t passes) {
+    StreamReader reader(kind, &bytes);
+    if (!reader.valid || reader.count != passes) broken("a field of a read replay is not valid");
+    uint64_t steps = passes < MOST_WALKED ? passes : MOST_WALKED;
+    int64_t value = 0;
+    PassTouches touches;
+    for (uint64_t i = 0; i <= steps; ++i) {
+        bool got = kind == STREAM_TOUCHES ? reader.next(&touches) : reader.next(&value);
+        if (got != (i < passes)) broken("a field answers other than its passes");
+        if (!got) continue;
+        if (kind == STREAM_FLAGS && value != 0 && value != 1) broken("a flag neither set nor not");
+        if ((kind == STREAM_TICKS || kind == STREAM_WORDS) && (value < 0 || value > UINT32_MAX))
+            broken("a tick or word past 32 bits");
+        for (int t = 0; kind == STREAM_TOUCHES && t < touches.count; ++t)
+            if (touches.points[t].phase < TOUCH_DOWN || touches.points[t].phase > TOUCH_UP)
+                broken("a touch's phase");
     }
 }
 
@@ -54,12 +51,13 @@ void check(const uint8_t* data, size_t size) {
     if (decodeReplay(again.data(), again.size(), &reread) != REPLAY_READ)
         broken("a replay read does not read once written again");
     const ReplayHeader &a = replay.header, &b = reread.header;
-    if (!(a.start == b.start) || a.gameVersion != b.gameVersion || a.endKind != b.endKind ||
-        a.date != b.date || a.score != b.score || a.digest != b.digest || a.passes != b.passes)
+    if (a.carry != b.carry || a.gameVersion != b.gameVersion || a.difficulty != b.difficulty ||
+        a.endKind != b.endKind || a.date != b.date || a.score != b.score ||
+        a.digest != b.digest || a.passes != b.passes)
         broken("a replay's header changes when written again");
-    for (int i = 0; i < STREAM_COUNT; ++i) {
-        if (replay.streams[i] != reread.streams[i]) broken("a stream changes when written again");
-        walk(replayStreamKind(i), replay.streams[i]);
+    for (int i = 0; i < PASS_FIELD_COUNT; ++i) {
+        if (replay.streams[i] != reread.streams[i]) broken("a field changes when written again");
+        walk(replayStreamKind(i), replay.streams[i], a.passes);
     }
 }
 

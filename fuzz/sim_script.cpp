@@ -13,6 +13,7 @@
 
 #include "../src/platform/sim/sim_script.cpp"
 #include "cpu_limit.h"
+#include "loop/pass_input.h"
 
 namespace {
 
@@ -40,9 +41,10 @@ extern "C" [[noreturn]] void __wrap__Exit(int status) {
 }
 
 uint32_t platformTicks() { return clock; }
-// The kept games' room passes the script's touches on unchanged.
-bool keepTouchScreen(bool live) { return live; }
-bool keepTouch(bool got, TouchPoint*) { return got; }
+uint32_t simTicks() { return clock; }
+// No game here to ask again.
+void loopReadAgain() {}
+void loopReset() {}
 void simSetTicks(uint32_t ticks) { clock = ticks; }
 void simSetCalendar(long) {}
 void simSetButtons(uint32_t) {}
@@ -70,10 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int pass = 0; pass < MOST_PASSES; ++pass) {
             simScriptPass();
             simCheckpoint("pass");
-            // As the game's logic frames take them.
-            TouchPoint point;
-            while (platformTakeTouch(&point)) {
-            }
+            // As a pass takes them.
+            PassInput taken;
+            simTakeTouches(&taken);
             if (waiting) clock = waitUntil;
         }
     }
