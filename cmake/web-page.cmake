@@ -49,7 +49,7 @@ endforeach()
 target_link_options(pelmora PRIVATE
   -sUSE_SDL=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -lidbfs.js
-  # The page calls Module._pelmoraTouch for each finger (web_touch.cpp).
+  # The page calls Module._pelmoraTouch for each finger (web_input.cpp).
   -sEXPORTED_FUNCTIONS=_main,_pelmoraTouch
   ${pre_js})
 list(TRANSFORM PELMORA_WEB_PRE_JS PREPEND ${PROJECT_SOURCE_DIR}/)
