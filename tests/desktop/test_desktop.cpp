@@ -20,6 +20,7 @@
 #include "keep/keep_show.h"
 #include "keep/keep_store.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_compat.h"
 #include "platform/desktop/desktop_keep.h"
 #include "platform/desktop/desktop_options.h"
 #include "platform/settings/settings_file.h"
@@ -891,7 +892,11 @@ void startAndSelectHeldThroughTheLoop() {
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     desktopUseClock(quitClockNow);
-    SDL_Event start = padButton(7, true), select = padButton(6, true);
+    // The pad as the layer numbers it: a Linux pad's, or a game controller's
+    // under sdl12-compat.
+    bool linuxPad = desktopPadNumbering() == PAD_LINUX;
+    SDL_Event start = padButton(linuxPad ? 7 : 6, true),
+              select = padButton(linuxPad ? 6 : 4, true);
     desktopFilterEvent(&start);
     desktopFilterEvent(&select);
     LoopStamps stamps;
